@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# ./build.sh       install what is missing, build the four deliverables into dist/
+# ./build.sh test  the same, then build and run every test (native, Wine, GUI, fuzz smoke)
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+BUILD=$ROOT/build
+MODE=${1:-build}
+
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev googletest g++-mingw-w64-i686
+  wine wine32 wine64 xvfb x11-utils imagemagick fonts-wqy-microhei locales libicu-dev)
+
+install_missing_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    local name=$p
+    [[ $p == wine32 ]] && name=wine32:i386
+    dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q '^install ok installed' || missing+=("$name")
+  done
+  ((${#missing[@]})) || return 0
+  echo "build.sh: installing ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) != 0 ]]; then
+    command -v sudo >/dev/null || { echo "build.sh: need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+  fi
+  if ! "${sudo[@]}" apt-get update -qq ||
+    ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "build.sh: could not install ${missing[*]}; install them by hand and run again" >&2
+    exit 1
+  fi
+}
+
+build_preset() {
+  cmake --preset "$1" >"$BUILD/logs/configure-$1.log" || { cat "$BUILD/logs/configure-$1.log"; exit 1; }
+  cmake --build --preset "$1"
+}
+
+build_deliverables() {
+  build_preset win32
+  rm -rf "$ROOT/dist"
+  cmake --install "$BUILD/win32" --prefix "$ROOT/dist" >/dev/null
+  echo "build.sh: dist/ holds: $(cd "$ROOT/dist" && ls | tr '\n' ' ')"
+}
+
+# Wine and everything it writes live under build/wine, never in $HOME or /tmp.
+setup_wine_environment() {
+  local w=$BUILD/wine
+  mkdir -p "$w/home" "$w/config" "$w/data" "$w/tmp" "$w/prefix"
+  export WINEPREFIX=$w/prefix WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export HOME=$w/home XDG_CONFIG_HOME=$w/config XDG_DATA_HOME=$w/data XDG_CACHE_HOME=$w/home/.cache TMPDIR=$w/tmp
+  if [[ ! -d $w/locale/zh_CN.UTF-8 ]]; then
+    mkdir -p "$w/locale"
+    localedef -i zh_CN -f UTF-8 "$w/locale/zh_CN.UTF-8" 2>/dev/null || true
+  fi
+  export LOCPATH=$w/locale
+  trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
+  if [[ ! -f $w/prefix-ready ]]; then
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    # regedit wants UTF-16LE with a byte-order mark; the tree keeps the UTF-8 text.
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$ROOT/tests/wine/chinese-fonts.reg.utf8"; } >"$w/chinese-fonts.reg"
+    wine regedit /S "$w/chinese-fonts.reg"
+    wineserver -w
+    touch "$w/prefix-ready"
+  fi
+  # A wineserver kept alive makes each test start in milliseconds, not seconds.
+  wineserver -p
+  # The first program in a new server starts Wine's services; do it before tests are timed.
+  wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+XVFB_PID=
+start_xvfb() {
+  local n
+  for n in $(seq 91 140); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$BUILD/logs/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    sleep 1
+    if kill -0 "$XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  echo "build.sh: could not start Xvfb" >&2
+  exit 1
+}
+stop_xvfb() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true; }
+
+SUMMARIES=()
+FAILED=0
+run_tests() {
+  local preset=$1 log=$BUILD/logs/ctest-$1.log
+  echo "== tests: $preset"
+  if ctest --preset "$preset" 2>&1 | tee "$log"; then :; else FAILED=1; fi
+  SUMMARIES+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -1)")
+}
+
+mkdir -p "$BUILD/logs"
+install_missing_packages
+build_deliverables
+[[ $MODE == build ]] && exit 0
+[[ $MODE == test ]] || { echo "usage: ./build.sh [test]" >&2; exit 2; }
+
+build_preset native
+run_tests native
+
+setup_wine_environment
+start_xvfb
+# Discovery of the Wine tests runs Wine, so the environment above must be set.
+cmake --build --preset win32
+run_tests win32
+
+build_preset fuzz
+run_tests fuzz
+
+echo "== summary"
+for s in "${SUMMARIES[@]}"; do echo "$s"; done
+passed=0 failed=0
+for log in "$BUILD"/logs/ctest-{native,win32,fuzz}.log; do
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  [[ -n $line ]] || continue
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad)) failed=$((failed + bad))
+done
+echo "$passed passed, $failed failed"
+((FAILED == 0 && failed == 0 && passed > 0))

@@ -9,46 +9,47 @@
 namespace kestrane {
 namespace {
 
-bool SendCommand(PacketTransport* link, std::span<const uint8_t> payload) {
+// The parameter byte (channel or page number, its low byte) is sent only by the
+// commands whose layout has one.
+bool SendCommand(PacketTransport* link, CaptureCommand command, int parameter) {
+    const CaptureCommandLayout* layout = FindCaptureCommand(command);
+    const std::array<uint8_t, 2> payload{command, static_cast<uint8_t>(parameter)};
     PacketBuffer packet{};
-    const size_t size = BuildPacket(packet, PidCommand, payload);
+    const size_t size =
+        BuildPacket(packet, PidCommand, std::span<const uint8_t>(payload).first(layout->payloadLength));
     return size != 0 && SendPacket(link, kModuleAddress, std::span<const uint8_t>(packet).first(size));
 }
 
-int SendAcknowledged(PacketTransport* link, std::span<const uint8_t> payload) {
+int SendAcknowledged(PacketTransport* link, CaptureCommand command, int parameter) {
     if (link == nullptr) return kCommandNoLink;
-    if (!SendCommand(link, payload)) return kCommandDeviceIo;
+    if (!SendCommand(link, command, parameter)) return kCommandDeviceIo;
     UnframedReply reply;
     if (!ReceivePacket(link, reply, kAckReadLength)) return kCommandDeviceIo;
     return ParseAck(PidReply, reply) == 0 ? kCommandDone : kCommandRefused;
 }
 
-int SendVendor(PacketTransport* link, CaptureCommand command) {
-    const std::array<uint8_t, 1> payload{command};
-    return SendAcknowledged(link, payload);
-}
-
 }  // namespace
 
-int TriggerCapture(PacketTransport* link, int channel) {
-    const std::array<uint8_t, 2> payload{CmdTrigger, static_cast<uint8_t>(channel)};
-    return SendAcknowledged(link, payload);
+const CaptureCommandLayout* FindCaptureCommand(uint8_t command) {
+    for (const auto& layout : kCaptureCommands)
+        if (layout.command == command) return &layout;
+    return nullptr;
 }
 
-int SendVendor3A(PacketTransport* link) { return SendVendor(link, CmdVendor3A); }
-int SendVendor3B(PacketTransport* link) { return SendVendor(link, CmdVendor3B); }
-int SendVendor3C(PacketTransport* link) { return SendVendor(link, CmdVendor3C); }
+int TriggerCapture(PacketTransport* link, int channel) { return SendAcknowledged(link, CmdTrigger, channel); }
+
+int SendVendor3A(PacketTransport* link) { return SendAcknowledged(link, CmdVendor3A, 0); }
+int SendVendor3B(PacketTransport* link) { return SendAcknowledged(link, CmdVendor3B, 0); }
+int SendVendor3C(PacketTransport* link) { return SendAcknowledged(link, CmdVendor3C, 0); }
 
 int ReadImage(PacketTransport* link, int channel, std::span<uint8_t, kImageReadBytes> frame) {
-    const std::array<uint8_t, 2> payload{CmdReadImage, static_cast<uint8_t>(channel)};
-    if (!SendCommand(link, payload)) return kCommandDeviceIo;
+    if (!SendCommand(link, CmdReadImage, channel)) return kCommandDeviceIo;
     std::fill(frame.begin(), frame.end(), uint8_t{0});
     return ReadBulk(link, frame) ? kCommandDone : kCommandDeviceIo;
 }
 
 int ReadDescPage(PacketTransport* link, int pageNumber, std::span<uint8_t, kDescPageBytes> page) {
-    const std::array<uint8_t, 2> payload{CmdReadDescPage, static_cast<uint8_t>(pageNumber)};
-    if (!SendCommand(link, payload)) return kCommandDeviceIo;
+    if (!SendCommand(link, CmdReadDescPage, pageNumber)) return kCommandDeviceIo;
     std::array<uint8_t, kDescPageReadBytes> received{};
     if (!ReadBulk(link, received)) return kCommandDeviceIo;
     const auto data = std::span<const uint8_t>(received).subspan(kDescPageDataOffset, kDescPageBytes);

@@ -7,6 +7,7 @@
 // they are.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,29 @@ inline constexpr int kDescPageCount = 4;
 inline constexpr size_t kDeviceDescBytes = kDescPageBytes * kDescPageCount;
 // Length asked of the device for an acknowledgement.
 inline constexpr size_t kAckReadLength = 64;
+
+// What each command carries and what follows it, for both ends of the link.
+struct CaptureCommandLayout {
+    CaptureCommand command;
+    // Payload bytes: the command byte, then the channel or page number when there is one.
+    size_t payloadLength;
+    // A reply packet follows.
+    bool acknowledged;
+    // Raw bytes that the host reads after the command (0: none).
+    size_t bulkBytes;
+};
+
+inline constexpr std::array<CaptureCommandLayout, 6> kCaptureCommands = {{
+    {CmdTrigger, 2, true, 0},
+    {CmdReadImage, 2, false, kImageReadBytes},
+    {CmdReadDescPage, 2, false, kDescPageReadBytes},
+    {CmdVendor3A, 1, true, 0},
+    {CmdVendor3B, 1, true, 0},
+    {CmdVendor3C, 1, true, 0},
+}};
+
+// The layout of a command byte, or null for a byte that is no capture command.
+const CaptureCommandLayout* FindCaptureCommand(uint8_t command);
 
 inline constexpr int kCommandDone = 1;
 inline constexpr int kCommandRefused = -3;

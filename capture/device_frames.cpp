@@ -16,6 +16,13 @@ std::optional<HostFrame> ParseHostFrame(std::span<const uint8_t> written, uint32
     return HostFrame{id, written.subspan(kFramePayloadOffset, written.size() - kFrameOverhead)};
 }
 
+std::optional<CaptureRequest> ParseCaptureRequest(const HostFrame& frame) {
+    if (frame.packetId != PidCommand || frame.payload.empty()) return std::nullopt;
+    const CaptureCommandLayout* layout = FindCaptureCommand(frame.payload[0]);
+    if (layout == nullptr || frame.payload.size() != layout->payloadLength) return std::nullopt;
+    return CaptureRequest{layout, layout->payloadLength > 1 ? frame.payload[1] : uint8_t{0}};
+}
+
 size_t BuildReplyFrame(uint8_t packetId, std::span<const uint8_t> payload, std::span<uint8_t> frame) {
     size_t length = 0;
     return FramePayload(kModuleAddress, packetId, payload, frame, length) ? length : 0;

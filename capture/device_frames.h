@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "capture_commands.h"
 #include "module_packet.h"
 
 namespace kestrane {
@@ -23,6 +24,16 @@ struct HostFrame {
 // carries `address`, a packet id the host sends (PidCommand, PidData, PidEndData), a
 // LEN that matches the frame's length, and a correct sum.
 std::optional<HostFrame> ParseHostFrame(std::span<const uint8_t> written, uint32_t address = kModuleAddress);
+
+// A capture command as the scanner takes it from a host frame: a PidCommand packet with
+// a known command byte and exactly that command's payload length. `parameter` is the
+// channel or page number (0 for the commands without one).
+struct CaptureRequest {
+    const CaptureCommandLayout* layout = nullptr;
+    uint8_t parameter = 0;
+};
+
+std::optional<CaptureRequest> ParseCaptureRequest(const HostFrame& frame);
 
 // A reply frame (any packet id) into `frame`; its length, or 0 when it does not fit.
 size_t BuildReplyFrame(uint8_t packetId, std::span<const uint8_t> payload, std::span<uint8_t> frame);

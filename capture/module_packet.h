@@ -98,8 +98,7 @@ bool UnframePacketChecked(std::span<const uint8_t> frame, UnframedReply& reply);
 // -3 when the reply carries no LEN, another packet id, or a LEN below 3 (no
 // confirmation code: a short reply must not read as success); for PidReply the
 // confirmation code (0..255); for another matching id 0.
-int ParseAck(uint8_t expectedId, const UnframedReply& reply);
-
 inline constexpr int kAckRefused = -3;
+int ParseAck(uint8_t expectedId, const UnframedReply& reply);
 
 }  // namespace kestrane

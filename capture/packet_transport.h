@@ -18,7 +18,8 @@ public:
 
     // One read request asking for buffer.size() bytes. True when the request
     // succeeded; `delivered` is then the byte count the device reports. Writes nothing
-    // past the buffer, whatever the device claims.
+    // past the buffer, whatever the device claims (a link whose requests move at least
+    // two bytes reads a 1-byte request through a bounce buffer).
     virtual bool Read(std::span<uint8_t> buffer, size_t& delivered) = 0;
 };
 

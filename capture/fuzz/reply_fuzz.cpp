@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UnframedReply reply;
     if (UnframePacket(input, reply)) CheckReply(reply);
     if (UnframePacketChecked(input, reply)) CheckReply(reply);
-    if (const auto frame = ParseHostFrame(input); frame && frame->payload.size() + kFrameOverhead != size)
-        std::abort();
+    if (const auto frame = ParseHostFrame(input)) {
+        if (frame->payload.size() + kFrameOverhead != size) std::abort();
+        ParseCaptureRequest(*frame);
+    }
 
     ReplayedDevice receiving(input);
     if (ReceivePacket(&receiving, reply, 1 + (size % kReceiveBufferSize))) CheckReply(reply);

@@ -21,6 +21,29 @@ const Bytes kAck = Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A");
 
 ScriptedRead Deliver(Bytes bytes) { return {true, std::move(bytes), std::nullopt}; }
 
+TEST(CaptureCommandTableTest, Layouts) {
+    struct Expected {
+        uint8_t command;
+        size_t payloadLength;
+        bool acknowledged;
+        size_t bulkBytes;
+    };
+    const Expected expected[] = {
+        {0x30, 2, true, 0}, {0x3F, 2, false, 92160}, {0x44, 2, false, 700},
+        {0x3A, 1, true, 0}, {0x3B, 1, true, 0},      {0x3C, 1, true, 0},
+    };
+    for (const auto& e : expected) {
+        const CaptureCommandLayout* layout = FindCaptureCommand(e.command);
+        ASSERT_NE(layout, nullptr) << int{e.command};
+        EXPECT_EQ(layout->payloadLength, e.payloadLength) << int{e.command};
+        EXPECT_EQ(layout->acknowledged, e.acknowledged) << int{e.command};
+        EXPECT_EQ(layout->bulkBytes, e.bulkBytes) << int{e.command};
+    }
+    EXPECT_EQ(kCaptureCommands.size(), std::size(expected));
+    EXPECT_EQ(FindCaptureCommand(0x31), nullptr);
+    EXPECT_EQ(kDescPageDataOffset + kDescPageBytes, 265u);
+}
+
 TEST(TriggerCaptureTest, SendsTheTriggerFrameAndReadsAnAcknowledgement) {
     FakeTransport link;
     link.reads = {Deliver(kAck)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "capture_commands.h"
 #include "fake_transport.h"
@@ -68,6 +69,52 @@ TEST(ParseHostFrameTest, AnotherAddressWhenAsked) {
     const Bytes frame = Hex("EF 01 00 00 00 01 01 00 04 30 00 00 35");
     EXPECT_FALSE(ParseHostFrame(frame));
     EXPECT_TRUE(ParseHostFrame(frame, 1));
+}
+
+HostFrame Written(const Bytes& frame) {
+    const auto parsed = ParseHostFrame(frame);
+    EXPECT_TRUE(parsed);
+    return parsed.value_or(HostFrame{});
+}
+
+TEST(ParseCaptureRequestTest, KnownCommandsWithTheirParameter) {
+    FakeTransport link;
+    link.reads = {{true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt},
+                  {true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt}};
+    TriggerCapture(&link, 5);
+    SendVendor3B(&link);
+    std::array<uint8_t, kDescPageBytes> page{};
+    ReadDescPage(&link, 4, page);
+    auto frame = std::make_unique<std::array<uint8_t, kImageReadBytes>>();
+    ReadImage(&link, 0, *frame);
+    ASSERT_EQ(link.writes.size(), 4u);
+
+    struct Expected {
+        CaptureCommand command;
+        uint8_t parameter;
+    };
+    const Expected expected[] = {{CmdTrigger, 5}, {CmdVendor3B, 0}, {CmdReadDescPage, 4}, {CmdReadImage, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto request = ParseCaptureRequest(Written(link.writes[i]));
+        ASSERT_TRUE(request) << i;
+        EXPECT_EQ(request->layout->command, expected[i].command) << i;
+        EXPECT_EQ(request->parameter, expected[i].parameter) << i;
+    }
+}
+
+TEST(ParseCaptureRequestTest, RefusesOtherPackets) {
+    struct Case {
+        const char* name;
+        Bytes frame;
+    };
+    const Case cases[] = {
+        {"data packet", Hex("EF 01 FF FF FF FF 02 00 04 30 00 00 36")},
+        {"unknown command", Hex("EF 01 FF FF FF FF 01 00 04 31 00 00 36")},
+        {"trigger without channel", Hex("EF 01 FF FF FF FF 01 00 03 30 00 34")},
+        {"vendor command with a parameter", Hex("EF 01 FF FF FF FF 01 00 04 3A 00 00 3F")},
+        {"no payload", Hex("EF 01 FF FF FF FF 01 00 02 00 03")},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(ParseCaptureRequest(Written(c.frame))) << c.name;
 }
 
 TEST(ReplyFrameTest, AcknowledgementBytes) {

@@ -32,8 +32,8 @@ TEST(SendPacketTest, SizeLimits) {
         bool sent;
     };
     const Case cases[] = {
-        {"339 bytes: 350-byte frame", 339, true},
-        {"340 bytes: 351-byte frame", 340, false},
+        {"339 bytes: 350-byte frame", kMaxSendPayload, true},
+        {"340 bytes: 351-byte frame", kMaxSendPayload + 1, false},
         {"345 bytes: unframed 350", 345, false},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // from the input as: status byte, 2-byte count, then the delivered bytes (bit 0 of the
 // status: the read succeeds; bit 1: the device reports the count whatever it delivered).
 // A write takes one status byte (bit 0: the write fails).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>

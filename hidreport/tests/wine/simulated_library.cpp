@@ -9,13 +9,8 @@
 
 namespace {
 
-quelmar::sim::SimulatedHid& Simulated() {
-    static quelmar::sim::SimulatedHid hid;
-    return hid;
-}
-
-void BuildScenario(quelmar::sim::SimulatedHid& hid) {
-    hid = {};
+quelmar::sim::SimulatedHid Scenario() {
+    quelmar::sim::SimulatedHid hid;
     quelmar::sim::SimDevice wine;
     wine.path = "\\\\?\\hid#vid_845e&pid_0001#1";
     wine.vendorId = 0x845E;
@@ -29,6 +24,12 @@ void BuildScenario(quelmar::sim::SimulatedHid& hid) {
     device.reads = {{quelmar::sim::ReadKind::Empty}, {quelmar::sim::ReadKind::Answer}};
     hid.devices = {wine, device};
     hid.staleListError = quelmar::sim::kErrorInsufficientBuffer;
+    return hid;
+}
+
+quelmar::sim::SimulatedHid& Simulated() {
+    static quelmar::sim::SimulatedHid hid = Scenario();
+    return hid;
 }
 
 int CopyOut(const void* bytes, std::size_t size, void* out, int capacity) {
@@ -42,9 +43,7 @@ int CopyOut(const void* bytes, std::size_t size, void* out, int capacity) {
 namespace quelmar {
 
 ReportSender& Library() {
-    static bool built = (BuildScenario(Simulated()), true);
     static ReportSender sender(Simulated());
-    (void)built;
     return sender;
 }
 
@@ -53,7 +52,7 @@ ReportSender& Library() {
 // Starts the scenario again; a handle left open by the last call is closed first.
 extern "C" void __stdcall SimReset() {
     quelmar::Library().Detach();
-    BuildScenario(Simulated());
+    Simulated() = Scenario();
 }
 
 // All bytes written so far, one report after the other; the result is their count.

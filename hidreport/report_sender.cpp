@@ -1,6 +1,7 @@
 #include "report_sender.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "console_messages.h"
@@ -28,16 +29,16 @@ bool ReportSender::FindHidDevice() {
     deviceCaps_ = {};
     devicePath_.clear();
 
-    HidReportLengths lengths;
+    std::optional<HidReportLengths> lengths;
     std::string foundPath;
     bool listed = platform_.ForEachInterfacePath([&](const std::string& path) {
-        if (!InspectInterface(path, lengths)) return false;
-        foundPath = path;
-        return true;
+        lengths = InspectInterface(path);
+        if (lengths) foundPath = path;
+        return lengths.has_value();
     });
-    if (!listed || foundPath.empty()) return false;
+    if (!listed || !lengths) return false;
 
-    deviceCaps_ = lengths;
+    deviceCaps_ = *lengths;
     devicePath_ = foundPath;
     writeHandle_ = OwnedHandle(platform_, platform_.Open(devicePath_, OpenMode::Write));
     platform_.Print(writeHandle_.valid() ? kWriteOpenSucceeded : kWriteOpenFailed);
@@ -50,18 +51,15 @@ void ReportSender::Detach() {
     deviceFound_ = false;
 }
 
-bool ReportSender::InspectInterface(const std::string& path, HidReportLengths& lengths) {
+std::optional<HidReportLengths> ReportSender::InspectInterface(const std::string& path) {
     OwnedHandle inspection(platform_, platform_.Open(path, OpenMode::Inspect));
-    if (!inspection.valid()) return false;
+    if (!inspection.valid()) return std::nullopt;
     auto attributes = platform_.Attributes(inspection.get());
     if (!attributes || attributes->vendorId != kDeviceVendorId || attributes->productId != kDeviceProductId) {
-        return false;
+        return std::nullopt;
     }
     // Without its capabilities the report length is unknown: the entry cannot be served.
-    auto caps = platform_.ReportLengths(inspection.get());
-    if (!caps) return false;
-    lengths = *caps;
-    return true;
+    return platform_.ReportLengths(inspection.get());
 }
 
 int ReportSender::RunSequence(int type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "hid_platform.h"
@@ -45,7 +46,8 @@ private:
         bool repeated = false;  // the first write moved nothing and the report went once more
     };
 
-    bool InspectInterface(const std::string& path, HidReportLengths& lengths);
+    // The report lengths of the interface at path when it is the device.
+    std::optional<HidReportLengths> InspectInterface(const std::string& path);
     int RunSequence(int type);
     int RunAnswerSequence();
     bool AwaitAnswer(DeviceHandle readHandle);

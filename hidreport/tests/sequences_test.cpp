@@ -21,25 +21,26 @@ using testing::SingleHead;
 
 constexpr std::uint16_t kLength = 65;
 
-class Sequences : public ::testing::Test {
-protected:
-    Sequences() {
-        hid.devices.push_back(testing::MatchingDevice("\\\\?\\hid#vid_10c4&pid_1414#1", kLength, 64));
-    }
+std::vector<std::vector<std::uint8_t>> Wire(const std::vector<std::vector<std::uint8_t>>& heads) {
+    std::vector<std::vector<std::uint8_t>> wire;
+    for (const auto& head : heads) wire.push_back(OnTheWire(head, kLength));
+    return wire;
+}
+
+// One matching device of output report length kLength and input report length 64, and a sender over it.
+struct Rig {
+    Rig() { hid.devices.push_back(testing::MatchingDevice("\\\\?\\hid#vid_10c4&pid_1414#1", kLength, 64)); }
+    Rig(const Rig&) = delete;
 
     sim::SimDevice& device() { return hid.devices[0]; }
-
-    std::vector<std::vector<std::uint8_t>> Wire(const std::vector<std::vector<std::uint8_t>>& heads) {
-        std::vector<std::vector<std::uint8_t>> wire;
-        for (const auto& head : heads) wire.push_back(OnTheWire(head, kLength));
-        return wire;
-    }
 
     sim::SimulatedHid hid;
     ReportSender sender{hid};
 };
 
-TEST_F(Sequences, Type18EndsAtAReportThatWentTwiceOrFailed) {
+class Sequences : public ::testing::Test, protected Rig {};
+
+TEST(SequenceTables, Type18EndsAtAReportThatWentTwiceOrFailed) {
     struct Case {
         const char* name;
         std::deque<ScriptedWrite> writes;
@@ -58,13 +59,12 @@ TEST_F(Sequences, Type18EndsAtAReportThatWentTwiceOrFailed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedHid hid;
-        hid.devices.push_back(testing::MatchingDevice("p", kLength, 64));
-        hid.devices[0].writes = c.writes;
-        hid.devices[0].reads = {{ReadKind::Answer}};
-        ReportSender sender(hid);
+        Rig rig;
+        auto& hid = rig.hid;
+        rig.device().writes = c.writes;
+        rig.device().reads = {{ReadKind::Answer}};
 
-        EXPECT_EQ(sender.SendReport(18), 0);
+        EXPECT_EQ(rig.sender.SendReport(18), 0);
         EXPECT_EQ(testing::WrittenBytes(hid), Wire(c.sent));
         EXPECT_EQ(hid.sleeps, c.sleeps);
         EXPECT_EQ(hid.reads, 0u);
@@ -85,15 +85,14 @@ TEST_F(Sequences, Type18ReadsTheAnswerOnAReadHandleOpenedBeforeReportA) {
     EXPECT_EQ(hid.OpenHandleCount(OpenMode::Read), 0u);
 }
 
-TEST_F(Sequences, Type18GivesUpWaitingAtTheBound) {
+TEST(SequenceTables, Type18GivesUpWaitingAtTheBound) {
     for (ReadKind kind : {ReadKind::Silent, ReadKind::Empty, ReadKind::Fails}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        sim::SimulatedHid hid;
-        hid.devices.push_back(testing::MatchingDevice("p", kLength, 64));
-        hid.devices[0].reads.assign(1000, ScriptedRead{kind});
-        ReportSender sender(hid);
+        Rig rig;
+        auto& hid = rig.hid;
+        rig.device().reads.assign(1000, ScriptedRead{kind});
 
-        EXPECT_EQ(sender.SendReport(18), 0);
+        EXPECT_EQ(rig.sender.SendReport(18), 0);
         EXPECT_EQ(hid.reads, static_cast<std::size_t>(kAnswerWaitRounds));
         EXPECT_EQ(hid.clockMs, 600u + kAnswerWaitRounds * kAnswerRoundMs);
         EXPECT_EQ(hid.OpenHandleCount(OpenMode::Read), 0u);
@@ -132,7 +131,7 @@ TEST_F(Sequences, Type1GivesUpAtTheBound) {
     EXPECT_EQ(hid.OpenHandleCount(), 0u);
 }
 
-TEST_F(Sequences, SendStepRepeatsOnlyAWriteThatMovedNothing) {
+TEST(SequenceTables, SendStepRepeatsOnlyAWriteThatMovedNothing) {
     struct Case {
         const char* name;
         std::deque<ScriptedWrite> writes;
@@ -148,11 +147,10 @@ TEST_F(Sequences, SendStepRepeatsOnlyAWriteThatMovedNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::SimulatedHid hid;
-        hid.devices.push_back(testing::MatchingDevice("p", kLength, 64));
-        hid.devices[0].writes = c.writes;
-        ReportSender sender(hid);
-        EXPECT_EQ(sender.SendReport(5), c.result);
+        Rig rig;
+        auto& hid = rig.hid;
+        rig.device().writes = c.writes;
+        EXPECT_EQ(rig.sender.SendReport(5), c.result);
         EXPECT_EQ(hid.written.size(), c.writeCount);
         EXPECT_EQ(hid.sleeps, std::vector<std::uint32_t>{300});
     }

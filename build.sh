@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh       install what is missing, build the four deliverables into dist/
 # ./build.sh test  the same, then build and run every test (native, Wine, GUI, fuzz smoke)
+# ./build.sh bench the same as build, then run the benchmarks (CTest label bench) under Wine and show their output
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -105,7 +106,12 @@ mkdir -p "$BUILD/logs"
 install_missing_packages
 build_deliverables
 [[ $MODE == build ]] && exit 0
-[[ $MODE == test ]] || { echo "usage: ./build.sh [test]" >&2; exit 2; }
+if [[ $MODE == bench ]]; then
+  setup_wine_environment
+  ctest --preset win32 -L bench --verbose
+  exit
+fi
+[[ $MODE == test ]] || { echo "usage: ./build.sh [test|bench]" >&2; exit 2; }
 
 build_preset native
 run_tests native

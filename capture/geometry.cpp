@@ -1,5 +1,7 @@
 #include "geometry.h"
 
+#include <algorithm>
+
 #include "geometry_tables.h"
 
 namespace kestrane::image {
@@ -43,6 +45,12 @@ void CorrectGeometry(std::span<std::uint8_t, kFrameBytes> buffer) {
             out[j] = static_cast<std::uint8_t>((top * wy + bottom * gy) >> 6);
         }
     }
+}
+
+void CopyRowTwoOverTopRows(std::span<std::uint8_t, kFrameBytes> frame) {
+    const std::uint8_t* const rowTwo = frame.data() + 2 * kFrameWidth;
+    std::copy_n(rowTwo, kFrameWidth, frame.data());
+    std::copy_n(rowTwo, kFrameWidth, frame.data() + kFrameWidth);
 }
 
 }  // namespace kestrane::image

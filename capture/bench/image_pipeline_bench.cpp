@@ -50,8 +50,7 @@ int main() {
         std::memcpy(frame.data(), sensor.data(), kFrameBytes);  // a fresh read from the scanner
         const auto start = Clock::now();
         CorrectGeometry(buffer);
-        std::memcpy(frame.data(), frame.data() + 2 * kFrameWidth, kFrameWidth);
-        std::memcpy(frame.data() + kFrameWidth, frame.data() + 2 * kFrameWidth, kFrameWidth);
+        CopyRowTwoOverTopRows(buffer);
         if (!IsFingerPresent(buffer)) std::fill(frame.begin(), frame.end(), std::uint8_t{0xFB});
         CopyToneMappedWindow(buffer, window, ToneTable(kDefaultBrightness, kDefaultContrast), image);
         BuildGreyBmp(bmp, image, window.width, window.height);

@@ -122,5 +122,16 @@ TEST(CorrectGeometry, InPlaceOrderShapesRowsOneAndTwo) {
     EXPECT_EQ(Pixel(*frame, 0, 0), 255);
 }
 
+TEST(CopyRowTwoOverTopRows, RowsZeroAndOneBecomeRowTwo) {
+    auto frame = MakeSensorBuffer([](int r, int x) { return static_cast<std::uint8_t>(r * 31 + x * 7); });
+    const Frame before = *frame;
+    CopyRowTwoOverTopRows(*frame);
+    for (int j = 0; j < kFrameWidth; ++j) {
+        EXPECT_EQ(Pixel(*frame, 0, j), before[2 * kFrameWidth + j]);
+        EXPECT_EQ(Pixel(*frame, 1, j), before[2 * kFrameWidth + j]);
+    }
+    EXPECT_TRUE(std::equal(frame->begin() + 2 * kFrameWidth, frame->end(), before.begin() + 2 * kFrameWidth));
+}
+
 }  // namespace
 }  // namespace kestrane::image

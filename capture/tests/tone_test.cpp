@@ -87,5 +87,18 @@ TEST(ToneTable, HoldsMapToneForEveryValue) {
     }
 }
 
+// Callers keep brightness and contrast in 0..255. A breach stops a debug build;
+// a release build clamps rather than read outside the curve.
+TEST(MapTone, SettingsOutsideTheirRange) {
+#ifdef NDEBUG
+    EXPECT_EQ(MapTone(100, 256, 127), MapTone(100, 255, 127));
+    EXPECT_EQ(MapTone(100, -1, 127), MapTone(100, 0, 127));
+    EXPECT_EQ(MapTone(100, 127, 1000), MapTone(100, 127, 255));
+#else
+    EXPECT_DEATH(MapTone(100, 256, 127), "brightness");
+    EXPECT_DEATH(MapTone(100, 127, -1), "contrast");
+#endif
+}
+
 }  // namespace
 }  // namespace kestrane::image

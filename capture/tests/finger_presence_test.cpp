@@ -81,6 +81,15 @@ const Case kCases[] = {
          Paint(f, kMiddle - 1, 0, 5, kDark);
      },
      true},
+    // At one column the upper test comes first, so the dark pixel above the
+    // black one still counts: 2 at row 180, and 3 more dark make 5.
+    {"dark above black in one column counts", 255,
+     [](Frame& f) {
+         Pixel(f, kMiddle, 0) = kBlack;
+         Pixel(f, kMiddle - 1, 0) = kDark;
+         for (int r : {0, 1, 2}) Pixel(f, r, 9) = kDark;
+     },
+     true},
     {"all 0x00", 0x00, [](Frame&) {}, true},
     {"all 0xFB", 0xFB, [](Frame&) {}, false},
 };

@@ -7,7 +7,7 @@ namespace kestrane::image {
 
 // Brightness curve: brightness b reads entry b below 127 and entry b + 1 from
 // 127 on, so entry 127 is never read and the default 127 reads 160.
-//   entries 0..127:   the nearest integer to 160 i / 127
+//   entries 0..127:   the nearest integer to 160 i / 127 (never a half)
 //   entries 128..249: 160 + the nearest integer to 3 (i - 128) / 4, halves down
 //   entries 250..256: 252, 253, 254, 255, 255, 255, 255
 inline constexpr int kBrightnessCurveSize = 257;
@@ -27,9 +27,9 @@ inline constexpr int kDefaultBrightness = 127;
 inline constexpr int kDefaultContrast = 127;
 
 // Maps one frame pixel to its output value, in 4..251: brightness shifts it,
-// contrast stretches it about 127 (in double precision, truncated), and 0
-// stays "no signal" (it skips both steps). brightness and contrast must be in
-// 0..255 (asserted).
+// contrast stretches it about 127 (in double precision, truncated towards
+// zero), then the result is held within 4..251. A 0 pixel skips both steps and
+// comes out as 4. brightness and contrast must be in 0..255 (asserted).
 //
 // Defined out of line on purpose: the result must be the same byte in every
 // build, so the double arithmetic is compiled with the image library's

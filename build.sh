@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh       install what is missing, build the four deliverables into dist/
 # ./build.sh test  the same, then build and run every test (native, Wine, GUI, fuzz smoke)
+# ./build.sh bench the same as build, then run the benchmarks (CTest label bench) under Wine and show their output
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -96,8 +97,9 @@ SUMMARIES=()
 FAILED=0
 run_tests() {
   local preset=$1 log=$BUILD/logs/ctest-$1.log
+  shift
   echo "== tests: $preset"
-  if ctest --preset "$preset" 2>&1 | tee "$log"; then :; else FAILED=1; fi
+  if ctest --preset "$preset" "$@" 2>&1 | tee "$log"; then :; else FAILED=1; fi
   SUMMARIES+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -1)")
 }
 
@@ -105,7 +107,12 @@ mkdir -p "$BUILD/logs"
 install_missing_packages
 build_deliverables
 [[ $MODE == build ]] && exit 0
-[[ $MODE == test ]] || { echo "usage: ./build.sh [test]" >&2; exit 2; }
+if [[ $MODE == bench ]]; then
+  setup_wine_environment
+  ctest --preset win32 -L bench --verbose
+  exit
+fi
+[[ $MODE == test ]] || { echo "usage: ./build.sh [test|bench]" >&2; exit 2; }
 
 build_preset native
 run_tests native
@@ -114,7 +121,8 @@ setup_wine_environment
 start_xvfb
 # Discovery of the Wine tests runs Wine, so the environment above must be set.
 cmake --build --preset win32
-run_tests win32
+# Benchmarks print figures for a person to read; they are not tests.
+run_tests win32 -LE bench
 
 build_preset fuzz
 run_tests fuzz

@@ -1,0 +1,54 @@
+// Runs one capture's image steps on arbitrary scanner bytes, settings and
+// window, and checks what the steps promise: bytes stay inside their buffers,
+// pixels land in 4..251, the BMP is exactly header plus window.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "finger_presence.h"
+#include "geometry.h"
+#include "grey_bmp.h"
+#include "image_frame.h"
+#include "tone.h"
+#include "window_copy.h"
+
+using namespace kestrane::image;
+
+namespace {
+
+int TakeInt(const std::uint8_t*& data, std::size_t& size) {
+    int value = 0;
+    for (int i = 0; i < 4 && size > 0; ++i, ++data, --size) value = value << 8 | *data;
+    return value;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const int brightness = TakeInt(data, size) & 0xFF;
+    const int contrast = TakeInt(data, size) & 0xFF;
+    const FrameWindow window{TakeInt(data, size), TakeInt(data, size), TakeInt(data, size),
+                             TakeInt(data, size)};
+
+    std::vector<std::uint8_t> frame(kFrameBytes);
+    std::copy_n(data, std::min(size, kFrameBytes), frame.begin());
+    const std::span<std::uint8_t, kFrameBytes> buffer(frame.data(), kFrameBytes);
+    CorrectGeometry(buffer);
+    IsFingerPresent(buffer);
+
+    const ToneTable tone(brightness, contrast);
+    std::vector<std::uint8_t> image(kFrameBytes);
+    if (!CopyToneMappedWindow(buffer, window, tone, image)) {
+        if (FitsFrame(window)) std::abort();
+        return 0;
+    }
+    const std::size_t pixels = std::size_t(window.width) * std::size_t(window.height);
+    if (!std::all_of(image.begin(), image.begin() + pixels,
+                     [](std::uint8_t v) { return v >= 4 && v <= 251; })) {
+        std::abort();
+    }
+    std::vector<std::uint8_t> bmp(GreyBmpBytes(window.width, window.height));
+    if (bmp.size() != kGreyBmpHeaderBytes + pixels) std::abort();
+    if (BuildGreyBmp(bmp, std::span(image).first(pixels), window.width, window.height) != 1) std::abort();
+    return 0;
+}

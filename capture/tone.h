@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kestrane::image {
+
+// Brightness curve: brightness b reads entry b below 127 and entry b + 1 from
+// 127 on, so entry 127 is never read and the default 127 reads 160.
+//   entries 0..127:   the nearest integer to 160 i / 127 (never a half)
+//   entries 128..249: 160 + the nearest integer to 3 (i - 128) / 4, halves down
+//   entries 250..256: 252, 253, 254, 255, 255, 255, 255
+inline constexpr int kBrightnessCurveSize = 257;
+constexpr std::array<std::uint8_t, kBrightnessCurveSize> MakeBrightnessCurve() {
+    std::array<std::uint8_t, kBrightnessCurveSize> curve{};
+    for (int i = 0; i <= 127; ++i) curve[i] = static_cast<std::uint8_t>((320 * i + 127) / 254);
+    for (int i = 128; i <= 249; ++i) curve[i] = static_cast<std::uint8_t>(160 + (3 * (i - 128) + 1) / 4);
+    constexpr std::uint8_t kTop[] = {252, 253, 254, 255, 255, 255, 255};
+    for (int i = 250; i < kBrightnessCurveSize; ++i) curve[i] = kTop[i - 250];
+    return curve;
+}
+inline constexpr std::array<std::uint8_t, kBrightnessCurveSize> kBrightnessCurve = MakeBrightnessCurve();
+
+// Brightness and contrast as the capture state keeps them: 0..255, 127 each by
+// default.
+inline constexpr int kDefaultBrightness = 127;
+inline constexpr int kDefaultContrast = 127;
+
+// Maps one frame pixel to its output value, in 4..251: brightness shifts it,
+// contrast stretches it about 127 (in double precision, truncated towards
+// zero), then the result is held within 4..251. A 0 pixel skips both steps and
+// comes out as 4. brightness and contrast must be in 0..255 (asserted).
+//
+// Defined out of line on purpose: the result must be the same byte in every
+// build, so the double arithmetic is compiled with the image library's
+// floating-point flags only.
+std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
+
+// MapTone for all 256 pixel values at one brightness and contrast: one capture
+// builds it once and then maps each pixel by a lookup.
+class ToneTable {
+public:
+    ToneTable(int brightness, int contrast);
+    std::uint8_t operator[](std::uint8_t v) const { return map_[v]; }
+
+private:
+    std::array<std::uint8_t, 256> map_;
+};
+
+}  // namespace kestrane::image

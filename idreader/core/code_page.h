@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text conversions of the whole library. Card texts are UCS-2; what the library hands out is GBK
+// (code page 936) or Big5 (code page 950). The code pages are named explicitly so that a machine
+// with another ANSI code page gets the same bytes. One implementation per platform.
+namespace vossik::codepage {
+
+// UCS-2 to GBK; a character without a GBK form becomes "?".
+std::string Ucs2ToGbk(std::u16string_view text);
+
+// GBK to UTF-16.
+std::u16string GbkToUtf16(std::string_view gbk);
+
+// UTF-16 to Big5; a character without a Big5 form becomes the two bytes "? ".
+std::string Utf16ToBig5(std::u16string_view text);
+
+// Simplified characters of a GBK text replaced by traditional ones, still in GBK.
+std::string SimplifiedToTraditional(std::string_view gbk);
+
+}  // namespace vossik::codepage

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "core/connection.h"
+#include "simulated_reader.h"
+
+namespace vossik {
+
+// The core's reader seam over the simulated reader, passing the final 0 as the edge does.
+class SimulatedReaderCalls final : public ReaderCalls {
+public:
+    standin::SimulatedReader sim;
+
+    int OpenPort(int port) override { return sim.OpenPort(port); }
+    int ClosePort(int port) override { return sim.ClosePort(port); }
+    int GetSamId(int port, unsigned char* samId) override { return sim.GetSamId(port, samId, 0); }
+    int StartFindIdCard(int port, unsigned char* scratch) override {
+        return sim.StartFindIdCard(port, scratch, 0);
+    }
+    int SelectIdCard(int port, unsigned char* scratch) override { return sim.SelectIdCard(port, scratch, 0); }
+    int ReadBaseMsg(int port, unsigned char* text, uint32_t* textLength, unsigned char* photo,
+                    uint32_t* photoLength) override {
+        return sim.ReadBaseMsg(port, text, textLength, photo, photoLength, 0);
+    }
+    int ReadBaseFpMsg(int port, unsigned char* text, uint32_t* textLength, unsigned char* photo,
+                      uint32_t* photoLength, unsigned char* fingerprint,
+                      uint32_t* fingerprintLength) override {
+        return sim.ReadBaseFpMsg(port, text, textLength, photo, photoLength, fingerprint, fingerprintLength,
+                                 0);
+    }
+};
+
+class RecordingHost final : public ReaderHost {
+public:
+    std::vector<unsigned> sleeps;
+    void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+};
+
+// A fresh library state over a simulated reader.
+struct SimulatedLibrary {
+    SimulatedReaderCalls reader;
+    RecordingHost host;
+    ReaderContext context{reader, host};
+};
+
+}  // namespace vossik

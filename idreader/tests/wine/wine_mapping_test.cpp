@@ -1,0 +1,18 @@
+// Wine's LCMapStringA returns its input for the traditional mapping; what it does implement is
+// that text without simplified characters comes back unchanged, which the Big5 twins rely on.
+#include <gtest/gtest.h>
+
+#include "core/code_page.h"
+
+namespace vossik::codepage {
+namespace {
+
+TEST(SimplifiedToTraditionalUnderWine, TextWithoutSimplifiedCharactersIsKept) {
+    for (const char* gbk : {"2020.01.01", "\xD6\xD0\xCE\xC4", "\xC3\xC9\xB9\xC5", " 12 "}) {  // 中文, 蒙古
+        EXPECT_EQ(SimplifiedToTraditional(gbk), gbk);
+    }
+    EXPECT_EQ(SimplifiedToTraditional(""), "");
+}
+
+}  // namespace
+}  // namespace vossik::codepage

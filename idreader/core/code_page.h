@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,18 @@ std::string Utf16ToBig5(std::u16string_view text);
 
 // Simplified characters of a GBK text replaced by traditional ones, still in GBK.
 std::string SimplifiedToTraditional(std::string_view gbk);
+
+// Length of the longest run of whole characters from the start of a GBK or Big5 text that fits
+// into `limit` bytes: in both code pages a byte from 0x81 up leads a two-byte character.
+inline size_t WholeCharactersWithin(std::string_view text, size_t limit) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const bool leadByte = static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size();
+        const size_t next = at + (leadByte ? 2 : 1);
+        if (next > limit) break;
+        at = next;
+    }
+    return at;
+}
 
 }  // namespace vossik::codepage

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "card_record.h"
 #include "reader_seam.h"
 #include "sam_id.h"
 
@@ -23,6 +24,9 @@ struct ReaderContext {
     ReaderCalls& reader;
     ReaderHost& host;
     ConnectionState state{};
+    CardFields card{};
+    FingerprintStore fingerprint{};
+    PhotoDecoder decodePhoto = nullptr;  // none: every photo goes to the photo library
 };
 
 // Ports refused without asking the reader: 17 to 999 and every number above 1016.

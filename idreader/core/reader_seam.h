@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace vossik {
 
@@ -35,6 +37,15 @@ class ReaderHost {
 public:
     virtual ~ReaderHost() = default;
     virtual void Sleep(unsigned milliseconds) = 0;
+    // The library's own folder, into which the card's files are written.
+    virtual std::filesystem::path OutputFolder() const = 0;
+    // The photo library's GetBmp over "zp.wlt" in that folder; nothing when the photo library
+    // offers no GetBmp.
+    virtual std::optional<int> GetBmp() = 0;
 };
+
+// The library's own photo decoder: 1 when it wrote a complete BMP file image of kPhotoBmpBytes
+// into `bmp`, 0 when it rejects the photo record.
+using PhotoDecoder = int (*)(const unsigned char* photoRecord, unsigned char* bmp);
 
 }  // namespace vossik

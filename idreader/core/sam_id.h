@@ -8,6 +8,7 @@ namespace vossik {
 
 inline constexpr size_t kSamIdRawBytes = 16;
 inline constexpr size_t kSamIdTextBytes = 40;
+inline constexpr size_t kSamIdCharacters = 25;
 
 using SamIdRaw = std::array<unsigned char, kSamIdRawBytes>;
 // The reader's SAM id as text: 25 characters at most, the rest zero bytes.

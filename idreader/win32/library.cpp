@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "library.h"
 #include "outside_libraries.h"
@@ -10,16 +11,40 @@
 namespace vossik {
 namespace {
 
+std::optional<OutsideLibraries> g_libraries;
+std::optional<LibraryPaths> g_paths;
+
+// The photo library opens "zp.wlt" by an 8-bit path in the ANSI code page; a folder that this
+// code page cannot spell, or a path that does not fit, cannot be handed to it.
+std::optional<std::string> AnsiPath(const std::wstring& path) {
+    char ansi[kPathCapacity];
+    BOOL lossy = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi,
+                                           nullptr, &lossy);
+    if (length <= 0 || lossy) return std::nullopt;
+    return std::string(ansi);
+}
+
 class Win32Host final : public ReaderHost {
 public:
     void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
+
+    std::filesystem::path OutputFolder() const override { return std::filesystem::path(g_paths->folder); }
+
+    std::optional<int> GetBmp() override {
+        using GetBmpFunction = int(__stdcall*)(const char* photoPath, int mode);
+        const auto getBmp = reinterpret_cast<GetBmpFunction>(
+            reinterpret_cast<void*>(GetProcAddress(g_libraries->wltrs(), "GetBmp")));
+        if (!getBmp) return std::nullopt;
+        const std::optional<std::string> path = AnsiPath(g_paths->photoRecord);
+        if (!path) return 0;
+        return getBmp(path->c_str(), 1);
+    }
 };
 
 SdtReaderCalls g_readerCalls;
 Win32Host g_host;
 ReaderContext g_reader{g_readerCalls, g_host};
-std::optional<OutsideLibraries> g_libraries;
-std::optional<LibraryPaths> g_paths;
 
 std::optional<LibraryPaths> OwnPaths(HMODULE self) {
     wchar_t name[kPathCapacity];
@@ -29,6 +54,8 @@ std::optional<LibraryPaths> OwnPaths(HMODULE self) {
 
 BOOL Attach(HMODULE self) {
     g_reader.state = ConnectionState{};
+    g_reader.card = CardFields{};
+    g_reader.fingerprint = FingerprintStore{};
     g_paths = OwnPaths(self);
     if (!g_paths) return FALSE;
     g_libraries = OutsideLibraries::Load(*g_paths);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/connection.h"
@@ -31,10 +34,31 @@ public:
     }
 };
 
+// A host that records sleeps, keeps the output files in a folder of its own, and answers GetBmp
+// as scripted (nothing: the photo library has no GetBmp).
 class RecordingHost final : public ReaderHost {
 public:
+    RecordingHost();
+    ~RecordingHost() override;
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+
     std::vector<unsigned> sleeps;
+    std::optional<int> getBmpAnswer = 1;
+    int getBmpCalls = 0;
+
     void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+    std::filesystem::path OutputFolder() const override { return folder_; }
+    std::optional<int> GetBmp() override {
+        ++getBmpCalls;
+        return getBmpAnswer;
+    }
+
+    bool Exists(const char* name) const { return std::filesystem::exists(folder_ / name); }
+    std::string Contents(const char* name) const;
+
+private:
+    std::filesystem::path folder_;
 };
 
 // A fresh library state over a simulated reader.

@@ -1,6 +1,7 @@
 // With the Chinese ANSI code page of the integrators' machines.
 #include <gtest/gtest.h>
 
+#include "../card_text_record.h"
 #include "core/code_page.h"
 #include "reader_folder.h"
 
@@ -17,6 +18,21 @@ TEST(CodePage936, LoadsFromAChineseFolderAndReadsTheSamId) {
     char samId[41] = {};
     EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMID")(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
+}
+
+TEST(CodePage936, ReadInAChineseFolderHandsThePhotoLibraryAGbkPath) {
+    const std::wstring name = L"\u8bfb\u5361 936";  // 读卡
+    ReaderFolder folder(name, kAllStandins);
+    LoadedVossik vossik(folder.path());
+    ASSERT_TRUE(vossik.loaded());
+    SdtapiStandin().SetText(TypicalCard().data());
+    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    EXPECT_EQ(vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0), 1);
+    EXPECT_TRUE(FileExists(folder.path() + L"wz.txt"));
+    EXPECT_TRUE(FileExists(folder.path() + L"zp.wlt"));
+    const std::u16string wlt(reinterpret_cast<const char16_t*>((folder.path() + L"\\zp.wlt").c_str()));
+    EXPECT_EQ(WltrsStandin().Calls(), codepage::Ucs2ToGbk(wlt) + " 1\n");
 }
 
 TEST(CodePage936, ExplicitCodePagesGiveTheSameBytesAsTheAnsiOne) {

@@ -32,6 +32,7 @@ ReaderFolder::ReaderFolder(const std::wstring& name, const std::vector<std::wstr
 
 ReaderFolder::~ReaderFolder() {
     for (const std::wstring& file : files_) DeleteFileW(file.c_str());
+    for (const wchar_t* written : {L"wz.txt", L"zp.wlt", L"zp.bmp"}) DeleteFileW((path_ + written).c_str());
     RemoveDirectoryW(path_.c_str());
 }
 
@@ -76,6 +77,54 @@ void SdtapiStandin::SetSpill(unsigned bytes) const {
     Get<void __stdcall(unsigned)>("Standin_SetSpill")(bytes);
 }
 
+void SdtapiStandin::SetText(const unsigned char* text) const {
+    Get<void __stdcall(const unsigned char*)>("Standin_SetText")(text);
+}
+
+void SdtapiStandin::SetPhoto(const unsigned char* photo) const {
+    Get<void __stdcall(const unsigned char*)>("Standin_SetPhoto")(photo);
+}
+
+void SdtapiStandin::SetFingerprint(const unsigned char* bytes, unsigned length) const {
+    Get<void __stdcall(const unsigned char*, unsigned)>("Standin_SetFingerprint")(bytes, length);
+}
+
+void SdtapiStandin::SetReportedLengths(unsigned text, unsigned photo, unsigned fingerprint) const {
+    Get<void __stdcall(unsigned, unsigned, unsigned)>("Standin_SetReportedLengths")(text, photo, fingerprint);
+}
+
 int SdtapiStandin::OpenPortCount() const { return Get<int __stdcall()>("Standin_OpenPortCount")(); }
+
+WltrsStandin::WltrsStandin() : module_(GetModuleHandleW(L"WltRS.dll")) {}
+
+void WltrsStandin::SetAnswer(int answer) const {
+    reinterpret_cast<void(__stdcall*)(int)>(
+        reinterpret_cast<void*>(GetProcAddress(module_, "Standin_SetGetBmpAnswer")))(answer);
+}
+
+std::string WltrsStandin::Calls() const {
+    auto* read = reinterpret_cast<int(__stdcall*)(char*, int)>(
+        reinterpret_cast<void*>(GetProcAddress(module_, "Standin_ReadGetBmpCalls")));
+    std::string calls(static_cast<size_t>(read(nullptr, 0)) + 1, '\0');
+    read(calls.data(), static_cast<int>(calls.size()));
+    calls.pop_back();
+    return calls;
+}
+
+std::string FileContents(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string contents;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) contents.append(chunk, read);
+    CloseHandle(file);
+    return contents;
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace vossik::test

@@ -63,6 +63,10 @@ public:
     void SetCardPresent(bool present) const;
     void SetSamId(const unsigned char* raw) const;
     void SetSpill(unsigned bytes) const;
+    void SetText(const unsigned char* text) const;
+    void SetPhoto(const unsigned char* photo) const;
+    void SetFingerprint(const unsigned char* bytes, unsigned length) const;
+    void SetReportedLengths(unsigned text, unsigned photo, unsigned fingerprint) const;
     int OpenPortCount() const;
 
 private:
@@ -72,5 +76,21 @@ private:
     }
     HMODULE module_;
 };
+
+// The WltRS.dll stand-in that Vossik.dll loaded.
+class WltrsStandin {
+public:
+    WltrsStandin();
+    bool found() const { return module_ != nullptr; }
+    void SetAnswer(int answer) const;
+    std::string Calls() const;  // "path mode" lines
+
+private:
+    HMODULE module_;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string FileContents(const std::wstring& path);
+bool FileExists(const std::wstring& path);
 
 }  // namespace vossik::test

@@ -42,17 +42,21 @@ std::u16string GbkToUtf16(std::string_view gbk) {
 
 std::string Utf16ToBig5(std::u16string_view text) { return FromUtf16(kBig5, text, "? "); }
 
+// The mapping runs on UTF-16 between two explicit GBK conversions, so that the system's ANSI code
+// page plays no part; a mapping the system does not offer leaves the text as it is.
 std::string SimplifiedToTraditional(std::string_view gbk) {
-    if (gbk.empty()) return {};
-    const int bytes = static_cast<int>(gbk.size());
-    const int size = LCMapStringA(kChinesePrc, LCMAP_TRADITIONAL_CHINESE, gbk.data(), bytes, nullptr, 0);
+    const std::u16string text = GbkToUtf16(gbk);
+    if (text.empty()) return std::string(gbk);
+    const auto* src = reinterpret_cast<const wchar_t*>(text.data());
+    const int units = static_cast<int>(text.size());
+    const int size = LCMapStringW(kChinesePrc, LCMAP_TRADITIONAL_CHINESE, src, units, nullptr, 0);
     if (size <= 0) return std::string(gbk);
-    std::string out(static_cast<size_t>(size), '\0');
-    const int written =
-        LCMapStringA(kChinesePrc, LCMAP_TRADITIONAL_CHINESE, gbk.data(), bytes, out.data(), size);
+    std::u16string mapped(static_cast<size_t>(size), u'\0');
+    const int written = LCMapStringW(kChinesePrc, LCMAP_TRADITIONAL_CHINESE, src, units,
+                                     reinterpret_cast<wchar_t*>(mapped.data()), size);
     if (written <= 0) return std::string(gbk);
-    out.resize(static_cast<size_t>(written));
-    return out;
+    mapped.resize(static_cast<size_t>(written));
+    return Ucs2ToGbk(mapped);
 }
 
 }  // namespace vossik::codepage

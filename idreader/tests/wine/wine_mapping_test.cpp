@@ -1,5 +1,6 @@
-// Wine's LCMapStringA returns its input for the traditional mapping; what it does implement is
-// that text without simplified characters comes back unchanged, which the Big5 twins rely on.
+// Wine offers no traditional mapping (LCMapStringA returns its input, LCMapStringW fails); what
+// holds there is that text without simplified characters comes back unchanged, which the Big5
+// twins rely on.
 #include <gtest/gtest.h>
 
 #include "core/code_page.h"

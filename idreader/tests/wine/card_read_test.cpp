@@ -1,0 +1,220 @@
+// Reading a card through the shipped library and the stand-ins, as an integrator's program does:
+// the files beside the library and every field in GBK and Big5. Wine maps no simplified
+// characters to traditional ones, so the card holds characters written alike in both.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "../card_text_record.h"
+#include "core/code_page.h"
+#include "reader_folder.h"
+#include "vossik.h"
+
+namespace vossik::test {
+namespace {
+
+using Accessor = int __stdcall(char*, int*);
+
+CardTextRecord CardAlikeInBothScripts() {
+    CardTextRecord card;
+    card.Set(kName, u"王中山")
+        .Set(kSex, u"2")
+        .Set(kNation, u"02")
+        .Set(kBirth, u"19900215")
+        .Set(kAddress, u"上海市中山路100")
+        .Set(kIdNumber, u"31010119900215002X")
+        .Set(kAuthority, u"上海市公安局")
+        .Set(kStart, u"20200301")
+        .Set(kEnd, u"20400301");
+    return card;
+}
+
+std::string Gbk(const std::u16string& text) { return codepage::Ucs2ToGbk(text); }
+std::string Big5(const std::u16string& text) { return codepage::Utf16ToBig5(text); }
+
+std::array<unsigned char, kPhotoRecordBytes> Photo() {
+    std::array<unsigned char, kPhotoRecordBytes> photo{};
+    for (size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<unsigned char>(i * 3 + 1);
+    return photo;
+}
+
+std::wstring OwnFolderName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string("read-") + info->name();
+    return std::wstring(name.begin(), name.end());
+}
+
+class ShippedCardRead : public ::testing::Test {
+protected:
+    explicit ShippedCardRead(std::vector<std::wstring> standins = kAllStandins)
+        : folder(OwnFolderName(), standins), vossik(folder.path()) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(vossik.loaded());
+        ASSERT_TRUE(sdtapi.found() && wltrs.found());
+        sdtapi.SetText(CardAlikeInBothScripts().data());
+        sdtapi.SetPhoto(Photo().data());
+        ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+        ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    }
+
+    int ReadContent(int active) { return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(active); }
+    std::string File(const wchar_t* name) const { return FileContents(folder.path() + name); }
+    bool Exists(const wchar_t* name) const { return FileExists(folder.path() + name); }
+
+    // Calls an accessor with a zero-filled buffer of `width` + 1 bytes and a canary behind it.
+    std::string Field(const char* accessor, size_t width, int expectedLength) {
+        std::string buffer(width + 1 + 4, '\0');
+        std::fill(buffer.end() - 4, buffer.end(), '\xCC');
+        int len = -1;
+        EXPECT_EQ(vossik.Get<Accessor>(accessor)(buffer.data(), &len), 1) << accessor;
+        EXPECT_EQ(len, expectedLength) << accessor;
+        EXPECT_EQ(buffer.substr(width + 1), "\xCC\xCC\xCC\xCC") << accessor;
+        return buffer.c_str();
+    }
+
+    ReaderFolder folder;
+    LoadedVossik vossik;
+    SdtapiStandin sdtapi;
+    WltrsStandin wltrs;
+};
+
+const std::u16string kText =
+    u"王中山\r\n女\r\n蒙古\r\n1990-02-15\r\n上海市中山路100\r\n31010119900215002X\r\n上海市公安局\r\n"
+    u"2020.03.01-2040.03.01\r\n";
+
+TEST_F(ShippedCardRead, FilesBesideTheLibrary) {
+    EXPECT_EQ(ReadContent(0), 1);
+    EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
+    const auto photo = Photo();
+    EXPECT_EQ(File(L"zp.wlt"), std::string(photo.begin(), photo.end()));
+    EXPECT_FALSE(Exists(L"zp.bmp"));  // no own decoder in this build: the photo library made it
+    const std::wstring wlt = folder.path() + L"\\zp.wlt";
+    EXPECT_EQ(wltrs.Calls(), std::string(wlt.begin(), wlt.end()) + " 1\n");
+}
+
+TEST_F(ShippedCardRead, RawTextFormWithActiveOne) {
+    EXPECT_EQ(ReadContent(1), 1);
+    EXPECT_EQ(File(L"wz.txt"), CardAlikeInBothScripts().raw());
+}
+
+TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
+    ASSERT_EQ(ReadContent(0), 1);
+    EXPECT_EQ(Field("GetPeopleName", 30, 30), Gbk(u"王中山") + std::string(12, ' '));
+    EXPECT_EQ(Field("GetPeopleSex", 2, 2), Gbk(u"女"));
+    EXPECT_EQ(Field("GetPeopleNation", 18, 4), Gbk(u"蒙古"));
+    EXPECT_EQ(Field("GetPeopleBirthday", 16, 16), "1990-02-15");
+    EXPECT_EQ(Field("GetPeopleAddress", 70, 70), Gbk(u"上海市中山路100") + std::string(26, ' '));
+    EXPECT_EQ(Field("GetPeopleIDCode", 36, 36), "31010119900215002X");
+    EXPECT_EQ(Field("GetDepartment", 30, 30), Gbk(u"上海市公安局") + std::string(9, ' '));
+    EXPECT_EQ(Field("GetStartDate", 16, 16), "2020.03.01");
+    EXPECT_EQ(Field("GetEndDate", 16, 16), "2040.03.01");
+    EXPECT_EQ(Field("GetPeopleNameBig5", 30, 30), Big5(u"王中山") + std::string(12, ' '));
+    EXPECT_EQ(Field("GetPeopleSexBig5", 2, 2), Big5(u"女"));
+    EXPECT_EQ(Field("GetPeopleNationBig5", 18, 4), Big5(u"蒙古"));
+    EXPECT_EQ(Field("GetPeopleBirthdayBig5", 16, 16), "1990-02-15");
+    EXPECT_EQ(Field("GetPeopleAddressBig5", 70, 70), Big5(u"上海市中山路100") + std::string(26, ' '));
+    EXPECT_EQ(Field("GetPeopleIDCodeBig5", 36, 36), "31010119900215002X");
+    EXPECT_EQ(Field("GetDepartmentBig5", 30, 30), Big5(u"上海市公安局") + std::string(9, ' '));
+    EXPECT_EQ(Field("GetStartDateBig5", 16, 16), "2020.03.01");
+    EXPECT_EQ(Field("GetEndDateBig5", 16, 16), "2040.03.01");
+    char samId[26] = {};
+    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(samId), 1);
+    EXPECT_STREQ(samId, "05.01-12345678-0000012345");
+}
+
+TEST_F(ShippedCardRead, PhotoLibraryRefusingFailsTheRead) {
+    wltrs.SetAnswer(0);
+    EXPECT_EQ(ReadContent(0), 0);
+    EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
+    EXPECT_TRUE(Exists(L"zp.wlt"));
+    EXPECT_FALSE(Exists(L"zp.bmp"));
+    EXPECT_EQ(Field("GetPeopleIDCode", 36, 36), "31010119900215002X");
+}
+
+TEST_F(ShippedCardRead, SecondPlainReadNeedsAFreshAuthenticate) {
+    ASSERT_EQ(ReadContent(0), 1);
+    EXPECT_EQ(ReadContent(0), 0);
+    char name[31] = {};
+    int len = -1;
+    EXPECT_EQ(vossik.Get<Accessor>("GetPeopleName")(name, &len), 0);
+    EXPECT_EQ(len, 0);
+}
+
+TEST_F(ShippedCardRead, ReaderFailureLeavesNoFiles) {
+    ASSERT_EQ(ReadContent(0), 1);
+    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    ASSERT_TRUE(sdtapi.SetAnswer("SDT_ReadBaseMsg", 0x41));
+    EXPECT_EQ(ReadContent(0), 0);
+    EXPECT_FALSE(Exists(L"wz.txt"));
+    EXPECT_FALSE(Exists(L"zp.wlt"));
+}
+
+TEST_F(ShippedCardRead, Fingerprint) {
+    std::array<unsigned char, kFingerprintRecordBytes> print{};
+    for (size_t i = 0; i < print.size(); ++i) print[i] = static_cast<unsigned char>(i + 5);
+    sdtapi.SetFingerprint(print.data(), 700);
+    sdtapi.SetSpill(2000);
+    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
+    std::array<unsigned char, kFingerprintRecordBytes> out{};
+    int len = 0;
+    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 1);
+    EXPECT_EQ(len, 700);
+    EXPECT_TRUE(std::equal(print.begin(), print.begin() + 700, out.begin()));
+    out.fill(0);
+    unsigned msgLen = 0;
+    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(out.data(), &msgLen), 1);
+    EXPECT_EQ(msgLen, 700u);
+    EXPECT_EQ(out[699], print[699]);
+    sdtapi.SetReportedLengths(256, 1024, 5000);
+    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
+    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 0);
+    EXPECT_EQ(len, 0);
+}
+
+TEST_F(ShippedCardRead, NullPointersGiveZero) {
+    ASSERT_EQ(ReadContent(0), 1);
+    int len = 0;
+    char out[80] = {};
+    for (const char* accessor : {"GetPeopleName", "GetPeopleSex", "GetPeopleNation", "GetEndDate",
+                                 "GetPeopleNameBig5", "GetPeopleNationBig5", "GetEndDateBig5"}) {
+        EXPECT_EQ(vossik.Get<Accessor>(accessor)(nullptr, &len), 0) << accessor;
+        EXPECT_EQ(vossik.Get<Accessor>(accessor)(out, nullptr), 0) << accessor;
+    }
+    EXPECT_EQ(out[0], '\0');
+    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(nullptr), 0);
+    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(nullptr, &len), 0);
+    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(nullptr, nullptr), 0);
+}
+
+class ShippedCardReadWithoutGetBmp : public ShippedCardRead {
+protected:
+    ShippedCardReadWithoutGetBmp()
+        : ShippedCardRead({L"sdtapi.dll", L"UnPack.dll", L"variants\\wltrs-without-GetBmp\\WltRS.dll"}) {}
+};
+
+TEST_F(ShippedCardReadWithoutGetBmp, RejectedPhotoWithoutGetBmpFailsTheRead) {
+    EXPECT_EQ(ReadContent(0), 0);
+    EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
+    EXPECT_TRUE(Exists(L"zp.wlt"));
+    EXPECT_FALSE(Exists(L"zp.bmp"));
+}
+
+// Files go into any folder; the photo library, which takes an 8-bit path, cannot be handed one
+// that the ANSI code page (here 1252) cannot spell, so a photo it would have to make fails.
+TEST(ShippedCardReadChineseFolder, FilesAreWrittenButThePhotoLibraryIsNotAsked) {
+    ReaderFolder folder(L"read-\u8bfb\u5361", kAllStandins);  // 读卡
+    LoadedVossik vossik(folder.path());
+    ASSERT_TRUE(vossik.loaded());
+    SdtapiStandin sdtapi;
+    sdtapi.SetText(CardAlikeInBothScripts().data());
+    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    EXPECT_EQ(vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0), 0);
+    EXPECT_EQ(FileContents(folder.path() + L"wz.txt"), Gbk(kText));
+    EXPECT_TRUE(FileExists(folder.path() + L"zp.wlt"));
+    EXPECT_EQ(WltrsStandin().Calls(), "");
+}
+
+}  // namespace
+}  // namespace vossik::test

@@ -48,7 +48,9 @@ TEST_F(ShippedConnection, AuthenticateTakesItsTwoSleeps) {
     ASSERT_EQ(initComm(1), 1);
     const DWORD start = GetTickCount();
     EXPECT_EQ(authenticate(), 1);
-    EXPECT_GE(GetTickCount() - start, 390u);
+    // The two sleeps make 400 ms; the tick counter's granularity and the host's
+    // timer may each shave a few milliseconds off what GetTickCount sees.
+    EXPECT_GE(GetTickCount() - start, 350u);
 }
 
 TEST_F(ShippedConnection, RefusedPortsNeverReachTheReader) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <winioctl.h>
 #include <ntddscsi.h>
 
 #include <cstddef>

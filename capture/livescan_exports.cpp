@@ -1,30 +1,20 @@
 // The exported LIVESCAN_ functions: each checks nothing itself, calls the
 // process's one CaptureLibrary and lets no exception out.
-#include <new>
-
 #include "Kestrane.h"
 #include "capture_library.h"
 #include "error_info.h"
+#include "export_guard.h"
 #include "process_platform.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "LIVESCAN_GetErrorInfo writes UTF-16 into wchar_t");
 
 namespace {
 
+using kestrane::Guarded;
+
 kestrane::CaptureLibrary& Library() {
     static kestrane::CaptureLibrary library(kestrane::ProcessPlatform());
     return library;
-}
-
-template <typename Call>
-int Guarded(Call call) noexcept {
-    try {
-        return call();
-    } catch (const std::bad_alloc&) {
-        return LIVESCAN_ERR_MEMORY;
-    } catch (...) {
-        return LIVESCAN_ERR_DEVICE_IO;
-    }
 }
 
 }  // namespace

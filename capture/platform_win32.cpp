@@ -15,7 +15,8 @@ namespace win32 {
 namespace {
 
 // GUID_DEVINTERFACE_DISK
-constexpr GUID kDiskInterfaceGuid = {0x53F56307, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
+constexpr GUID kDiskInterfaceGuid = {
+    0x53F56307, 0xB6BF, 0x11D0, {0x94, 0xF2, 0x00, 0xA0, 0xC9, 0x1E, 0xFB, 0x8B}};
 
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kInterfaceDetailHeaderSize);
@@ -46,7 +47,8 @@ public:
 
     std::optional<std::string> DevicePath(std::uint32_t index, std::uint32_t blockSize) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (blockSize < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) || !Member(index, member)) return std::nullopt;
+        if (blockSize < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) || !Member(index, member))
+            return std::nullopt;
         // DWORD-aligned storage for the block.
         std::vector<DWORD> storage((blockSize + sizeof(DWORD) - 1) / sizeof(DWORD));
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
@@ -75,8 +77,9 @@ public:
     }
 
     DeviceHandle Open(const std::string& path) override {
-        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE handle =
+            CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
         return handle == INVALID_HANDLE_VALUE ? kInvalidDevice : reinterpret_cast<DeviceHandle>(handle);
     }
 
@@ -84,14 +87,14 @@ public:
         ScsiRequest buffer;
         FillScsiRequest(buffer, request);
         DWORD returned = 0;
-        const BOOL done = DeviceIoControl(ToHandle(device), IOCTL_SCSI_PASS_THROUGH_DIRECT, &buffer, sizeof buffer,
-                                          &buffer, sizeof buffer, &returned, nullptr);
+        const BOOL done = DeviceIoControl(ToHandle(device), IOCTL_SCSI_PASS_THROUGH_DIRECT, &buffer,
+                                          sizeof buffer, &buffer, sizeof buffer, &returned, nullptr);
         return {done != FALSE, buffer.header.ScsiStatus, buffer.header.DataTransferLength};
     }
 
     std::unique_ptr<DiskInterfaceList> DiskInterfaces() override {
-        const HDEVINFO info =
-            SetupDiGetClassDevsA(&kDiskInterfaceGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+        const HDEVINFO info = SetupDiGetClassDevsA(&kDiskInterfaceGuid, nullptr, nullptr,
+                                                   DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
         if (info == INVALID_HANDLE_VALUE) return nullptr;
         return std::make_unique<Win32DiskInterfaceList>(info);
     }

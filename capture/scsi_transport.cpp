@@ -9,7 +9,8 @@
 namespace kestrane {
 namespace {
 
-PassThroughRequest MakeRequest(std::uint8_t opcode, DataDirection direction, void* data, std::uint32_t length) {
+PassThroughRequest MakeRequest(std::uint8_t opcode, DataDirection direction, void* data,
+                               std::uint32_t length) {
     PassThroughRequest request;
     request.cdb[0] = opcode;
     request.direction = direction;
@@ -28,8 +29,9 @@ std::uint32_t DeliveredLength(const PassThroughResult& result, std::uint32_t ask
 int ProbeScanner(ScannerPlatform& platform, DeviceHandle device) {
     if (device == kInvalidDevice) return -1;
     std::array<std::uint8_t, ScannerIdentity.size()> answer{};
-    const auto result = platform.PassThrough(
-        device, MakeRequest(CdbIdentify, DataDirection::In, answer.data(), static_cast<std::uint32_t>(answer.size())));
+    const auto result =
+        platform.PassThrough(device, MakeRequest(CdbIdentify, DataDirection::In, answer.data(),
+                                                 static_cast<std::uint32_t>(answer.size())));
     // A foreign drive may complete the request with a check condition or
     // deliver less than the answer; only a full, good answer counts.
     const bool answered =

@@ -32,7 +32,8 @@ Visit VisitDriveLetters(ScannerPlatform& platform, const ScannerVisitor& visitor
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         const DriveType type = platform.DriveTypeOf(Formatted("%c:", letter));
         if (type != DriveType::Removable && type != DriveType::CdRom) continue;
-        if (VisitIfScanner(platform, Formatted("\\\\.\\%c:", letter), visitor) == Visit::Stop) return Visit::Stop;
+        if (VisitIfScanner(platform, Formatted("\\\\.\\%c:", letter), visitor) == Visit::Stop)
+            return Visit::Stop;
     }
     return Visit::Continue;
 }

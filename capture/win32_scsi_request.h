@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include <winioctl.h>
 #include <ntddscsi.h>
+#include <winioctl.h>
 
 #include <cstddef>
 

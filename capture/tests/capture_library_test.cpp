@@ -55,14 +55,15 @@ Step Levels(int bright, int contrast, int channel = 0) {
     return {"levels " + std::to_string(bright) + "/" + std::to_string(contrast),
             [=](CaptureLibrary& l) {
                 int b = -1, c = -1;
-                if (l.GetBright(channel, &b) != LIVESCAN_OK || l.GetContrast(channel, &c) != LIVESCAN_OK) return 0;
+                if (l.GetBright(channel, &b) != LIVESCAN_OK || l.GetContrast(channel, &c) != LIVESCAN_OK)
+                    return 0;
                 return b == bright && c == contrast ? 1 : 0;
             },
             1};
 }
 Step Window(int x, int y, int w, int h, int expected, int channel = 0) {
-    return {"SetCaptWindow(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " +
-                std::to_string(h) + ")",
+    return {"SetCaptWindow(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) +
+                ", " + std::to_string(h) + ")",
             [=](CaptureLibrary& l) { return l.SetCaptWindow(channel, x, y, w, h); }, expected};
 }
 // Reads the window and gives 1 only when it holds the four values.
@@ -85,8 +86,8 @@ struct SequenceCase {
     const char* name;
     std::function<void(sim::SimScannerWorld&, sim::SimBench&)> arrange;
     std::vector<Step> steps;
-    int handlesOpen;    // after the last step
-    int identifyCdbs;   // identity probes sent over the whole sequence
+    int handlesOpen;   // after the last step
+    int identifyCdbs;  // identity probes sent over the whole sequence
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
@@ -103,23 +104,34 @@ std::vector<Step> ClosedLibrarySteps() {
         End(LIVESCAN_ERR_NOT_INIT),
         Bright(10, LIVESCAN_ERR_NOT_INIT),
         Contrast(10, LIVESCAN_ERR_NOT_INIT),
-        Call("GetBright", [](CaptureLibrary& l) { return l.GetBright(0, nullptr); }, LIVESCAN_ERR_NOT_INIT),
-        Call("GetContrast", [=](CaptureLibrary& l) mutable { return l.GetContrast(0, &value); },
-             LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetBright", [](CaptureLibrary& l) { return l.GetBright(0, nullptr); }, LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetContrast", [=](CaptureLibrary& l) mutable { return l.GetContrast(0, &value); },
+            LIVESCAN_ERR_NOT_INIT),
         Window(0, 0, 256, 360, LIVESCAN_ERR_NOT_INIT),
-        Call("GetCaptWindow", [](CaptureLibrary& l) { return l.GetCaptWindow(0, nullptr, nullptr, nullptr, nullptr); },
-             LIVESCAN_ERR_NOT_INIT),
-        Call("GetMaxImageSize", [](CaptureLibrary& l) { return l.GetMaxImageSize(0, nullptr, nullptr); },
-             LIVESCAN_ERR_NOT_INIT),
-        Call("GetChannelCount", [](CaptureLibrary& l) { return l.GetChannelCount(); }, LIVESCAN_ERR_NOT_INIT),
-        Call("IsSupportSetup", [](CaptureLibrary& l) { return l.IsSupportSetup(); }, LIVESCAN_ERR_NOT_INIT),
-        Call("SetBufferEmpty", [](CaptureLibrary& l) { return l.SetBufferEmpty(nullptr, -1); },
-             LIVESCAN_ERR_NOT_INIT),
-        Call("Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_INIT),
-        Call("GetFPRawData", [=](CaptureLibrary& l) mutable { return l.GetFPRawData(0, image); },
-             LIVESCAN_ERR_NOT_INIT),
-        Call("GetFPBmpData", [=](CaptureLibrary& l) mutable { return l.GetFPBmpData(0, image); },
-             LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetCaptWindow",
+            [](CaptureLibrary& l) { return l.GetCaptWindow(0, nullptr, nullptr, nullptr, nullptr); },
+            LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetMaxImageSize", [](CaptureLibrary& l) { return l.GetMaxImageSize(0, nullptr, nullptr); },
+            LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetChannelCount", [](CaptureLibrary& l) { return l.GetChannelCount(); }, LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "IsSupportSetup", [](CaptureLibrary& l) { return l.IsSupportSetup(); }, LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "SetBufferEmpty", [](CaptureLibrary& l) { return l.SetBufferEmpty(nullptr, -1); },
+            LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetFPRawData", [=](CaptureLibrary& l) mutable { return l.GetFPRawData(0, image); },
+            LIVESCAN_ERR_NOT_INIT),
+        Call(
+            "GetFPBmpData", [=](CaptureLibrary& l) mutable { return l.GetFPBmpData(0, image); },
+            LIVESCAN_ERR_NOT_INIT),
         Close(LIVESCAN_ERR_NOT_INIT),
     };
 }
@@ -132,8 +144,10 @@ const SequenceCase kSequences[] = {
     {"InitAndClose",
      Bench,
      {Init(),
-      Call("GetChannelCount", [](CaptureLibrary& l) { return l.GetChannelCount(); }, 1),
-      Call("IsSupportSetup", [](CaptureLibrary& l) { return l.IsSupportSetup(); }, LIVESCAN_OK),
+      Call(
+          "GetChannelCount", [](CaptureLibrary& l) { return l.GetChannelCount(); }, 1),
+      Call(
+          "IsSupportSetup", [](CaptureLibrary& l) { return l.IsSupportSetup(); }, LIVESCAN_OK),
       Version(), Close(LIVESCAN_OK), Close(LIVESCAN_ERR_NOT_INIT)},
      0,
      kProbesPerOpen},
@@ -142,9 +156,9 @@ const SequenceCase kSequences[] = {
     {"VersionOnAClosedLibraryOpensForTheCall", Bench, {Version(), Version()}, 0, 2 * kProbesPerOpen},
     {"VersionAfterInitAndCloseTouchesNothing",
      Bench,
-     {Init(), Close(LIVESCAN_OK), Version(), Call("GetChannelCount", [](CaptureLibrary& l) {
-          return l.GetChannelCount();
-      }, LIVESCAN_ERR_NOT_INIT)},
+     {Init(), Close(LIVESCAN_OK), Version(),
+      Call(
+          "GetChannelCount", [](CaptureLibrary& l) { return l.GetChannelCount(); }, LIVESCAN_ERR_NOT_INIT)},
      0,
      kProbesPerOpen},
     {"CloseOfAClosedLibraryForgetsInit",
@@ -161,8 +175,8 @@ const SequenceCase kSequences[] = {
     {"CaptureCycle",
      Bench,
      {Begin(LIVESCAN_ERR_NOT_INIT), Init(), End(LIVESCAN_ERR_NOT_BEGUN), Begin(LIVESCAN_OK),
-      Begin(LIVESCAN_ERR_NOT_ENDED), End(LIVESCAN_OK), End(LIVESCAN_ERR_NOT_BEGUN), Begin(LIVESCAN_OK, INT_MIN),
-      End(LIVESCAN_OK, INT_MAX)},
+      Begin(LIVESCAN_ERR_NOT_ENDED), End(LIVESCAN_OK), End(LIVESCAN_ERR_NOT_BEGUN),
+      Begin(LIVESCAN_OK, INT_MIN), End(LIVESCAN_OK, INT_MAX)},
      1,
      kProbesPerOpen},
     {"CloseEndsTheCapture",
@@ -173,9 +187,10 @@ const SequenceCase kSequences[] = {
     {"BrightnessAndContrastRange",
      Bench,
      {Init(), Levels(127, 127), Bright(256, LIVESCAN_ERR_PARAM), Bright(-1, LIVESCAN_ERR_PARAM),
-      Bright(INT_MIN, LIVESCAN_ERR_PARAM), Bright(INT_MAX, LIVESCAN_ERR_PARAM), Contrast(256, LIVESCAN_ERR_PARAM),
-      Contrast(-1, LIVESCAN_ERR_PARAM), Contrast(INT_MIN, LIVESCAN_ERR_PARAM), Contrast(INT_MAX, LIVESCAN_ERR_PARAM),
-      Levels(127, 127), Bright(0, LIVESCAN_OK), Contrast(255, LIVESCAN_OK), Levels(0, 255)},
+      Bright(INT_MIN, LIVESCAN_ERR_PARAM), Bright(INT_MAX, LIVESCAN_ERR_PARAM),
+      Contrast(256, LIVESCAN_ERR_PARAM), Contrast(-1, LIVESCAN_ERR_PARAM),
+      Contrast(INT_MIN, LIVESCAN_ERR_PARAM), Contrast(INT_MAX, LIVESCAN_ERR_PARAM), Levels(127, 127),
+      Bright(0, LIVESCAN_OK), Contrast(255, LIVESCAN_OK), Levels(0, 255)},
      1,
      kProbesPerOpen},
     {"EveryChannelIsTheOneChannel",
@@ -189,8 +204,8 @@ const SequenceCase kSequences[] = {
      Bench,
      {Init(), WindowIs(0, 0, 256, 360), Window(10, 0, 247, 360, LIVESCAN_ERR_PARAM),
       Window(0, 1, 256, 360, LIVESCAN_ERR_PARAM), Window(0, 0, 256, 360, LIVESCAN_OK),
-      Window(10, 20, 100, 50, LIVESCAN_OK), Window(0, 0, 0, 0, LIVESCAN_OK), Window(255, 359, 1, 1, LIVESCAN_OK),
-      WindowIs(255, 359, 1, 1)},
+      Window(10, 20, 100, 50, LIVESCAN_OK), Window(0, 0, 0, 0, LIVESCAN_OK),
+      Window(255, 359, 1, 1, LIVESCAN_OK), WindowIs(255, 359, 1, 1)},
      1,
      kProbesPerOpen},
     {"HostileWindows",
@@ -211,45 +226,59 @@ const SequenceCase kSequences[] = {
      2 * kProbesPerOpen},
     {"NullOutputs",
      Bench,
-     {Init(), Call("GetBright(null)", [](CaptureLibrary& l) { return l.GetBright(0, nullptr); }, LIVESCAN_ERR_PARAM),
-      Call("GetContrast(null)", [](CaptureLibrary& l) { return l.GetContrast(0, nullptr); }, LIVESCAN_ERR_PARAM),
-      Call("GetMaxImageSize(null height)",
-           [](CaptureLibrary& l) {
-               int width = -7;
-               const int result = l.GetMaxImageSize(0, &width, nullptr);
-               return width == -7 ? result : 0;
-           },
-           LIVESCAN_ERR_PARAM),
-      Call("GetCaptWindow(null height)",
-           [](CaptureLibrary& l) {
-               int x = -7, y = -7, w = -7;
-               const int result = l.GetCaptWindow(0, &x, &y, &w, nullptr);
-               return x == -7 && y == -7 && w == -7 ? result : 0;
-           },
-           LIVESCAN_ERR_PARAM),
-      Call("SetBufferEmpty(null)", [](CaptureLibrary& l) { return l.SetBufferEmpty(nullptr, INT_MIN); },
-           LIVESCAN_OK)},
+     {Init(),
+      Call(
+          "GetBright(null)", [](CaptureLibrary& l) { return l.GetBright(0, nullptr); }, LIVESCAN_ERR_PARAM),
+      Call(
+          "GetContrast(null)", [](CaptureLibrary& l) { return l.GetContrast(0, nullptr); },
+          LIVESCAN_ERR_PARAM),
+      Call(
+          "GetMaxImageSize(null height)",
+          [](CaptureLibrary& l) {
+              int width = -7;
+              const int result = l.GetMaxImageSize(0, &width, nullptr);
+              return width == -7 ? result : 0;
+          },
+          LIVESCAN_ERR_PARAM),
+      Call(
+          "GetCaptWindow(null height)",
+          [](CaptureLibrary& l) {
+              int x = -7, y = -7, w = -7;
+              const int result = l.GetCaptWindow(0, &x, &y, &w, nullptr);
+              return x == -7 && y == -7 && w == -7 ? result : 0;
+          },
+          LIVESCAN_ERR_PARAM),
+      Call(
+          "SetBufferEmpty(null)", [](CaptureLibrary& l) { return l.SetBufferEmpty(nullptr, INT_MIN); },
+          LIVESCAN_OK)},
      1,
      kProbesPerOpen},
     {"MaxImageSizeIsTheFrame",
      Bench,
      {Init(), Window(10, 20, 100, 50, LIVESCAN_OK),
-      Call("GetMaxImageSize",
-           [](CaptureLibrary& l) {
-               int width = 0, height = 0;
-               const int result = l.GetMaxImageSize(INT_MIN, &width, &height);
-               return width == 256 && height == 360 ? result : 0;
-           },
-           LIVESCAN_OK)},
+      Call(
+          "GetMaxImageSize",
+          [](CaptureLibrary& l) {
+              int width = 0, height = 0;
+              const int result = l.GetMaxImageSize(INT_MIN, &width, &height);
+              return width == 256 && height == 360 ? result : 0;
+          },
+          LIVESCAN_OK)},
      1,
      kProbesPerOpen},
     {"ImageAndSettingsExportsAreNotCarriedYet",
      Bench,
      {Init(), Begin(LIVESCAN_OK),
-      Call("GetFPRawData", [](CaptureLibrary& l) { return l.GetFPRawData(0, nullptr); }, LIVESCAN_ERR_NOT_SUPPORTED),
-      Call("GetFPBmpData", [](CaptureLibrary& l) { return l.GetFPBmpData(0, nullptr); }, LIVESCAN_ERR_NOT_SUPPORTED),
-      Call("GetDesc", [](CaptureLibrary& l) { return l.GetDesc(nullptr); }, LIVESCAN_ERR_NOT_SUPPORTED),
-      Call("Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_SUPPORTED)},
+      Call(
+          "GetFPRawData", [](CaptureLibrary& l) { return l.GetFPRawData(0, nullptr); },
+          LIVESCAN_ERR_NOT_SUPPORTED),
+      Call(
+          "GetFPBmpData", [](CaptureLibrary& l) { return l.GetFPBmpData(0, nullptr); },
+          LIVESCAN_ERR_NOT_SUPPORTED),
+      Call(
+          "GetDesc", [](CaptureLibrary& l) { return l.GetDesc(nullptr); }, LIVESCAN_ERR_NOT_SUPPORTED),
+      Call(
+          "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_SUPPORTED)},
      1,
      kProbesPerOpen},
 };

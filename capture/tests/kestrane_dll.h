@@ -18,13 +18,13 @@ struct ExportEntry {
 
 // The exports of Kestrane.dll, by ordinal.
 inline constexpr ExportEntry kKestraneExports[] = {
-    {1, "LIVESCAN_BeginCapture"},     {2, "LIVESCAN_Close"},          {3, "LIVESCAN_EndCapture"},
-    {4, "LIVESCAN_GetBright"},        {5, "LIVESCAN_GetCaptWindow"},  {6, "LIVESCAN_GetChannelCount"},
-    {7, "LIVESCAN_GetContrast"},      {8, "LIVESCAN_GetDesc"},        {9, "LIVESCAN_GetErrorInfo"},
-    {10, "LIVESCAN_GetFPBmpData"},    {11, "LIVESCAN_GetFPRawData"},  {12, "LIVESCAN_GetMaxImageSize"},
-    {13, "LIVESCAN_GetVersion"},      {14, "LIVESCAN_Init"},          {15, "LIVESCAN_IsSupportSetup"},
-    {16, "LIVESCAN_SetBright"},       {17, "LIVESCAN_SetBufferEmpty"}, {18, "LIVESCAN_SetCaptWindow"},
-    {19, "LIVESCAN_SetContrast"},     {20, "LIVESCAN_Setup"},
+    {1, "LIVESCAN_BeginCapture"},  {2, "LIVESCAN_Close"},           {3, "LIVESCAN_EndCapture"},
+    {4, "LIVESCAN_GetBright"},     {5, "LIVESCAN_GetCaptWindow"},   {6, "LIVESCAN_GetChannelCount"},
+    {7, "LIVESCAN_GetContrast"},   {8, "LIVESCAN_GetDesc"},         {9, "LIVESCAN_GetErrorInfo"},
+    {10, "LIVESCAN_GetFPBmpData"}, {11, "LIVESCAN_GetFPRawData"},   {12, "LIVESCAN_GetMaxImageSize"},
+    {13, "LIVESCAN_GetVersion"},   {14, "LIVESCAN_Init"},           {15, "LIVESCAN_IsSupportSetup"},
+    {16, "LIVESCAN_SetBright"},    {17, "LIVESCAN_SetBufferEmpty"}, {18, "LIVESCAN_SetCaptWindow"},
+    {19, "LIVESCAN_SetContrast"},  {20, "LIVESCAN_Setup"},
 };
 
 // Calls f and tells whether the stack pointer came back where it was: a

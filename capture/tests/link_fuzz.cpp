@@ -67,7 +67,8 @@ void FuzzDiscovery(FuzzedDataProvider& input) {
         std::shared_ptr<sim::ScsiResponder> responder;
         if (scanner) {
             std::array<std::uint8_t, 2> identity = ScannerIdentity;
-            if (input.ConsumeBool()) identity = {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()};
+            if (input.ConsumeBool())
+                identity = {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()};
             responder = std::make_shared<sim::SimScanner>(identity);
         } else {
             responder = std::make_shared<sim::ForeignDisk>();
@@ -102,7 +103,8 @@ void FuzzDiscovery(FuzzedDataProvider& input) {
     const int result = OpenUsbDiskLink(world, &link, input.ConsumeIntegralInRange(-1, 4), 128);
     Require(result == 0 ? IsLink(link) && world.OpenHandleCount() == 1 : link == LinkNone());
     if (result == 0) Require(CloseLink(link) == 0);
-    Require(world.OpenHandleCount() == 0 && world.LiveInterfaceLists() == 0 && world.UnknownHandleCloses() == 0);
+    Require(world.OpenHandleCount() == 0 && world.LiveInterfaceLists() == 0 &&
+            world.UnknownHandleCloses() == 0);
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ TEST_F(ScannerLinkTest, RefusedOpensLeaveTheReferenceAndOpenNothing) {
         std::int32_t sizeCode;
         std::int32_t deviceIndex;
     };
-    for (const Case c : {Case{"unknown kind", 3, 2, 0}, Case{"negative kind", -1, 2, 0},
-                         Case{"pipes not carried", LinkPipes, 2, 0}, Case{"serial not carried", LinkSerial, 2, 0},
-                         Case{"negative size code", LinkUsbDisk, -1, 0},
-                         Case{"size code past the field", LinkUsbDisk, 40, 0},
-                         Case{"negative device index", LinkUsbDisk, 2, -1},
-                         Case{"no such scanner", LinkUsbDisk, 2, 2}}) {
+    for (const Case c :
+         {Case{"unknown kind", 3, 2, 0}, Case{"negative kind", -1, 2, 0},
+          Case{"pipes not carried", LinkPipes, 2, 0}, Case{"serial not carried", LinkSerial, 2, 0},
+          Case{"negative size code", LinkUsbDisk, -1, 0},
+          Case{"size code past the field", LinkUsbDisk, 40, 0},
+          Case{"negative device index", LinkUsbDisk, 2, -1}, Case{"no such scanner", LinkUsbDisk, 2, 2}}) {
         ScannerLink* link = LinkNone();
         EXPECT_EQ(OpenLink(world_, &link, c.kind, 1, 1, c.sizeCode, c.deviceIndex), -1) << c.what;
         EXPECT_EQ(link, LinkNone()) << c.what;

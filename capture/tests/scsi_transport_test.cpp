@@ -13,10 +13,10 @@
 namespace kestrane {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using sim::RequestFault;
 using sim::ScsiAnswer;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 // An open link to the bench's scanner, whose write and read commands go to
 // a script.
@@ -78,12 +78,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"RequestFails", ScannerIdentity, RequestFault{Kind::Fail}, 1},
                       ProbeCase{"CheckCondition", ScannerIdentity, RequestFault{Kind::CheckCondition}, 1},
                       ProbeCase{"OneByteDelivered", ScannerIdentity, RequestFault{Kind::ShortTransfer, 1}, 1},
-                      ProbeCase{"OverReported", ScannerIdentity, RequestFault{Kind::ReportLength, 3}, 1}),
+                      ProbeCase{"NothingDelivered", ScannerIdentity, RequestFault{Kind::ShortTransfer, 0}, 1},
+                      ProbeCase{"OverReported", ScannerIdentity, RequestFault{Kind::ReportLength, 3}, 1},
+                      ProbeCase{"UnderReported", ScannerIdentity, RequestFault{Kind::ReportLength, 1}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScsiTransportTest, ProbeOfNoHandleSendsNothing) {
     EXPECT_EQ(ProbeScanner(world_, kInvalidDevice), -1);
     EXPECT_TRUE(world_.Requests().empty());
+}
+
+TEST_F(ScsiTransportTest, ProbeRefusesTheIdentityWithABadStatus) {
+    // A device that delivers the very bytes but reports CHECK CONDITION.
+    auto script = std::make_shared<sim::ScriptedResponder>();
+    script->Push(
+        {true, sim::kCheckCondition, {ScannerIdentity.begin(), ScannerIdentity.end()}, std::nullopt});
+    world_.SetDrive('G', DriveType::Removable, world_.AddDevice(script));
+    const DeviceHandle device = world_.Open(sim::SimScannerWorld::DrivePath('G'));
+    EXPECT_EQ(ProbeScanner(world_, device), 1);
+    world_.Close(device);
+}
+
+TEST(ScannerIdentityValue, IsNoAnswerOfNothing) {
+    EXPECT_NE(ScannerIdentity, (std::array<std::uint8_t, 2>{}));
 }
 
 TEST_F(ScsiTransportTest, ProbeOfAForeignDiskFails) {
@@ -184,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadLengthCase{"DeviceHasLess", 64, 20, std::nullopt, 20},
                       ReadLengthCase{"ShortTransfer", 64, 64, RequestFault{Kind::ShortTransfer, 9}, 9},
                       ReadLengthCase{"OverReported", 64, 64, RequestFault{Kind::ReportLength, 5000}, 64},
-                      ReadLengthCase{"OverReportedOneByte", 1, 2, RequestFault{Kind::ReportLength, 0xFFFFFFFF}, 1},
+                      ReadLengthCase{"OverReportedOneByte", 1, 2,
+                                     RequestFault{Kind::ReportLength, 0xFFFFFFFF}, 1},
                       ReadLengthCase{"NothingAsked", 0, 8, std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

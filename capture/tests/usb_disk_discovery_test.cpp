@@ -15,8 +15,8 @@
 namespace kestrane {
 namespace {
 
-using ::testing::ElementsAreArray;
 using sim::SimScannerWorld;
+using ::testing::ElementsAreArray;
 
 std::string Drive(char letter) { return SimScannerWorld::DrivePath(letter); }
 const std::string kScannerPath = sim::kBenchScannerInterface;
@@ -36,16 +36,13 @@ void PrintTo(const DiscoveryCase& c, std::ostream* os) { *os << c.name; }
 
 void Bench(SimScannerWorld&, sim::SimBench&) {}
 
-sim::DeviceId AddScanner(SimScannerWorld& world) { return world.AddDevice(std::make_shared<sim::SimScanner>(ScannerIdentity)); }
+sim::DeviceId AddScanner(SimScannerWorld& world) {
+    return world.AddDevice(std::make_shared<sim::SimScanner>(ScannerIdentity));
+}
 
 const DiscoveryCase kCases[] = {
     {"ScannerByLetter", Bench, 0, Drive('E'), {Drive('D'), Drive('E')}, 2},
-    {"SecondIndexCountsInterfacesAnew",
-     Bench,
-     1,
-     "",
-     {Drive('D'), Drive('E'), kStickPath, kScannerPath},
-     2},
+    {"SecondIndexCountsInterfacesAnew", Bench, 1, "", {Drive('D'), Drive('E'), kStickPath, kScannerPath}, 2},
     {"NegativeIndexTouchesNothing", Bench, -1, "", {}, 2},
     {"OnlyRemovableAndCdRomLettersCToZ",
      [](SimScannerWorld& w, sim::SimBench& b) {
@@ -74,14 +71,17 @@ const DiscoveryCase kCases[] = {
      {Drive('D'), Drive('E'), Drive('G')},
      3},
     {"WrongIdentityIsPassedOver",
-     [](SimScannerWorld&, sim::SimBench& b) { b.scanner->SetIdentity({0x00, 0x00}); },
+     [](SimScannerWorld&, sim::SimBench& b) {
+         b.scanner->SetIdentity({0x00, 0x00});
+     },
      0,
      "",
      {Drive('D'), Drive('E'), kStickPath, kScannerPath},
      0},
     {"DeviceThatDoesNotOpenIsPassedOver",
      [](SimScannerWorld& w, sim::SimBench&) {
-         w.SetDrive('E', DriveType::Removable, w.AddDevice(std::make_shared<sim::SimScanner>(ScannerIdentity), false));
+         w.SetDrive('E', DriveType::Removable,
+                    w.AddDevice(std::make_shared<sim::SimScanner>(ScannerIdentity), false));
      },
      0,
      kScannerPath,

@@ -10,7 +10,9 @@
 namespace kestrane::win32 {
 namespace {
 
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; }
+std::uint32_t Le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
+}
 
 TEST(ScsiRequestBuffer, HoldsTheRequestAtItsOffsets) {
     struct Case {
@@ -35,16 +37,16 @@ TEST(ScsiRequestBuffer, HoldsTheRequestAtItsOffsets) {
         static_assert(sizeof buffer == bytes.size());
         std::memcpy(bytes.data(), &buffer, bytes.size());
         std::array<std::uint8_t, 80> expected{};
-        expected[0] = 44;                // Length
-        expected[4] = 1;                 // TargetId
-        expected[6] = 10;                // CdbLength
-        expected[8] = c.dataIn;          // DataIn
+        expected[0] = 44;        // Length
+        expected[4] = 1;         // TargetId
+        expected[6] = 10;        // CdbLength
+        expected[8] = c.dataIn;  // DataIn
         std::memcpy(&expected[12], &c.length, 4);
-        expected[16] = 2;                // TimeOutValue, seconds
+        expected[16] = 2;  // TimeOutValue, seconds
         const auto address = reinterpret_cast<std::uintptr_t>(data.data());
         std::memcpy(&expected[20], &address, 4);
-        expected[24] = 48;               // SenseInfoOffset
-        expected[28] = c.opcode;         // Cdb
+        expected[24] = 48;        // SenseInfoOffset
+        expected[28] = c.opcode;  // Cdb
         EXPECT_EQ(bytes, expected) << int{c.opcode};
         EXPECT_EQ(Le32(&bytes[12]), c.length);
     }

@@ -23,7 +23,9 @@ struct ScsiAnswer {
     // The transfer length the request reports; by default the bytes delivered.
     std::optional<std::uint32_t> reportedLength;
 
-    static ScsiAnswer Good(std::vector<std::uint8_t> data = {}) { return {true, 0, std::move(data), std::nullopt}; }
+    static ScsiAnswer Good(std::vector<std::uint8_t> data = {}) {
+        return {true, 0, std::move(data), std::nullopt};
+    }
     static ScsiAnswer CheckCondition() { return {true, kCheckCondition, {}, 0u}; }
 };
 

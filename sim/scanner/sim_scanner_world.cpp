@@ -7,7 +7,9 @@ namespace kestrane::sim {
 namespace {
 
 // The detail block of a path: the 4-byte size field, the path and its zero.
-std::uint32_t NaturalDetailSize(const std::string& path) { return static_cast<std::uint32_t>(4 + path.size() + 1); }
+std::uint32_t NaturalDetailSize(const std::string& path) {
+    return static_cast<std::uint32_t>(4 + path.size() + 1);
+}
 
 }  // namespace
 
@@ -55,7 +57,8 @@ void SimScannerWorld::SetDrive(char letter, DriveType type, std::optional<Device
 std::string SimScannerWorld::DrivePath(char letter) { return std::string("\\\\.\\") + letter + ":"; }
 
 DriveType SimScannerWorld::DriveTypeOf(const std::string& rootName) {
-    if (rootName.size() != 2 || rootName[1] != ':' || !drives_.contains(rootName[0])) return DriveType::NoRootDir;
+    if (rootName.size() != 2 || rootName[1] != ':' || !drives_.contains(rootName[0]))
+        return DriveType::NoRootDir;
     return drives_.at(rootName[0]).type;
 }
 
@@ -106,15 +109,18 @@ PassThroughResult SimScannerWorld::PassThrough(DeviceHandle device, const PassTh
 }
 
 PassThroughResult SimScannerWorld::Carry(const OpenHandle& handle, const PassThroughRequest& request,
-                                         const std::vector<std::uint8_t>& dataOut, const RequestFault* fault) {
+                                         const std::vector<std::uint8_t>& dataOut,
+                                         const RequestFault* fault) {
     const ScsiAnswer answer = devices_.at(handle.device).responder->Respond(request, dataOut);
     if (!answer.completed) return {};
     std::uint32_t moved = request.transferLength;
     if (request.direction == DataDirection::In) {
-        moved = std::min<std::uint32_t>(static_cast<std::uint32_t>(answer.data.size()), request.transferLength);
+        moved =
+            std::min<std::uint32_t>(static_cast<std::uint32_t>(answer.data.size()), request.transferLength);
     }
     if (fault && fault->kind == RequestFault::Kind::ShortTransfer) moved = std::min(moved, fault->length);
-    if (request.direction == DataDirection::In && moved != 0) std::memcpy(request.data, answer.data.data(), moved);
+    if (request.direction == DataDirection::In && moved != 0)
+        std::memcpy(request.data, answer.data.data(), moved);
     std::uint32_t reported = answer.reportedLength.value_or(moved);
     if (fault && fault->kind == RequestFault::Kind::ReportLength) reported = fault->length;
     return {true, answer.status, reported};

@@ -59,8 +59,8 @@ int CaptureLibrary::Init() {
     state_.g_captureWindow.height = kFrameHeight;
     state_.g_readyToBegin = true;
     state_.g_capturing = false;
-    state_.g_brightness = kDefaultBrightness;
-    state_.g_contrast = kDefaultContrast;
+    state_.g_brightness = LibraryState::kDefaultLevel;
+    state_.g_contrast = LibraryState::kDefaultLevel;
     state_.g_emptyMode = false;
     state_.g_plainLatched = false;
     return LIVESCAN_OK;

@@ -10,12 +10,6 @@
 
 namespace kestrane {
 
-inline constexpr int kFrameWidth = 256;
-inline constexpr int kFrameHeight = 360;
-inline constexpr int kFrameSize = kFrameWidth * kFrameHeight;
-inline constexpr int kDefaultBrightness = 127;
-inline constexpr int kDefaultContrast = 127;
-
 // The capture window of the one channel, inside the corrected frame.
 struct CaptWindow {
     std::int32_t originX = 0;
@@ -28,6 +22,9 @@ enum class CaptureState { Closed, Ready, Capturing };
 
 // Process-wide state, values at load as given.
 struct LibraryState {
+    // Brightness and contrast after load and after every Init.
+    static constexpr std::int32_t kDefaultLevel = 127;
+
     ScannerLink* g_link = nullptr;  // the open link; none when null or LinkNone
     bool g_readyToBegin = true;     // always the negation of g_capturing
     bool g_capturing = false;
@@ -36,8 +33,8 @@ struct LibraryState {
     bool g_plainLatched = false;
     bool g_emptyMode = false;
     bool g_emptyRequested = false;
-    std::int32_t g_brightness = kDefaultBrightness;
-    std::int32_t g_contrast = kDefaultContrast;
+    std::int32_t g_brightness = kDefaultLevel;
+    std::int32_t g_contrast = kDefaultLevel;
     CaptWindow g_captureWindow;
 };
 
@@ -72,6 +69,10 @@ public:
     const LibraryState& state() const { return state_; }
 
 private:
+    // The corrected frame that the window lies in.
+    static constexpr int kFrameWidth = 256;
+    static constexpr int kFrameHeight = 360;
+
     bool IsOpen() const { return IsLink(state_.g_link); }
     // Opens the scanner into g_link, closing a link that is still there first.
     bool OpenScanner();

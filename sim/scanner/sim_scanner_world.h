@@ -1,0 +1,113 @@
+// A simulated machine for the scanner link: drives C to Z with a type and a
+// device behind each, the list of disk interfaces, the devices themselves,
+// a log of every request, the open handles and a virtual clock. Faults are
+// set up front and strike at a numbered request or on one interface.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scanner_platform.h"
+#include "sim_responders.h"
+
+namespace kestrane::sim {
+
+using DeviceId = int;
+
+// What happens to the pass-through request with a given number.
+struct RequestFault {
+    enum class Kind {
+        Fail,            // the request does not complete
+        CheckCondition,  // it completes with CHECK CONDITION and no data
+        ShortTransfer,   // at most `length` bytes arrive, and that is reported
+        ReportLength,    // the request reports `length` whatever arrived
+    };
+    Kind kind = Kind::Fail;
+    std::uint32_t length = 0;
+};
+
+struct SimInterface {
+    SimInterface(std::string path, std::optional<DeviceId> device) : path(std::move(path)), device(device) {}
+
+    std::string path;
+    std::optional<DeviceId> device;
+    // The size the first detail query reports; by default the size the path needs.
+    std::optional<std::uint32_t> detailSize;
+    bool enumerationFails = false;  // the walk ends at this member
+    bool detailReadFails = false;
+};
+
+struct RequestRecord {
+    std::string path;  // the path its handle was opened with; empty for an unknown handle
+    Cdb cdb{};
+    DataDirection direction = DataDirection::In;
+    std::uint32_t transferLength = 0;
+    std::vector<std::uint8_t> dataOut;
+};
+
+class SimScannerWorld final : public ScannerPlatform {
+public:
+    SimScannerWorld();
+
+    DeviceId AddDevice(std::shared_ptr<ScsiResponder> responder, bool opens = true);
+    void SetDrive(char letter, DriveType type, std::optional<DeviceId> device = std::nullopt);
+    void AddDiskInterface(SimInterface entry) { interfaces_.push_back(std::move(entry)); }
+    SimInterface& DiskInterface(std::size_t index) { return interfaces_.at(index); }
+    void SetInterfaceListMissing(bool missing) { interfaceListMissing_ = missing; }
+    // number counts every pass-through request of the world from 1.
+    void SetRequestFault(int number, RequestFault fault) { faults_[number] = fault; }
+
+    static std::string DrivePath(char letter);
+
+    int OpenHandleCount() const { return static_cast<int>(handles_.size()); }
+    int LiveInterfaceLists() const { return liveLists_; }
+    int UnknownHandleCloses() const { return unknownCloses_; }
+    const std::vector<std::string>& OpenAttempts() const { return openAttempts_; }
+    const std::vector<RequestRecord>& Requests() const { return requests_; }
+    std::uint64_t ClockMs() const { return clockMs_; }
+
+    DriveType DriveTypeOf(const std::string& rootName) override;
+    DeviceHandle Open(const std::string& path) override;
+    PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override;
+    std::unique_ptr<DiskInterfaceList> DiskInterfaces() override;
+    void Close(DeviceHandle device) override;
+    void Sleep(std::uint32_t milliseconds) override { clockMs_ += milliseconds; }
+
+private:
+    class InterfaceList;
+    struct Drive {
+        DriveType type = DriveType::NoRootDir;
+        std::optional<DeviceId> device;
+    };
+    struct Device {
+        std::shared_ptr<ScsiResponder> responder;
+        bool opens = true;
+    };
+    struct OpenHandle {
+        DeviceId device;
+        std::string path;
+    };
+
+    std::optional<DeviceId> DeviceAt(const std::string& path) const;
+    PassThroughResult Carry(const OpenHandle& handle, const PassThroughRequest& request,
+                            const std::vector<std::uint8_t>& dataOut, const RequestFault* fault);
+
+    std::map<char, Drive> drives_;
+    std::vector<Device> devices_;
+    std::vector<SimInterface> interfaces_;
+    bool interfaceListMissing_ = false;
+    std::map<int, RequestFault> faults_;
+    std::map<DeviceHandle, OpenHandle> handles_;
+    DeviceHandle nextHandle_ = 0x40;
+    int liveLists_ = 0;
+    int unknownCloses_ = 0;
+    std::vector<std::string> openAttempts_;
+    std::vector<RequestRecord> requests_;
+    std::uint64_t clockMs_ = 0;
+};
+
+}  // namespace kestrane::sim

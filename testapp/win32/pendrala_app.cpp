@@ -2,14 +2,21 @@
 
 #include <commctrl.h>
 
+#include <optional>
+#include <string>
+
+#include "module_path.h"
+
 #include "pendrala_dlg.h"
 
 CPendralaApp theApp;
 
 BOOL CPendralaApp::InitInstance() {
-    // The libraries are bound by bare name: without this, a Kestrane.dll or Ordavel.dll planted in the
-    // working directory would be loaded. The program's own folder is still searched first.
-    SetDllDirectoryW(L"");
+    // The libraries are bound by bare name: the working directory must leave the search, or a Kestrane.dll
+    // or Ordavel.dll planted there would be loaded. Naming the program's own folder does that everywhere
+    // (some loaders keep the working directory for an empty name); the folder is searched first anyway.
+    const std::optional<std::wstring> folder = fw::ModuleFolder(Instance());
+    SetDllDirectoryW(folder ? folder->c_str() : L"");
 
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);

@@ -205,8 +205,10 @@ std::vector<std::wstring> PendralaRun::Press(int controlId) {
     PostMessageW(GetDlgItem(m_dialog, controlId), BM_CLICK, 0, 0);
     for (;;) {
         Settle();
+        // A message box disables the dialog before it shows: then wait for it as long as it takes.
         HWND box = nullptr;
-        const DWORD deadline = GetTickCount() + kMessageBoxGraceMs;
+        const DWORD deadline =
+            GetTickCount() + (IsWindowEnabled(m_dialog) ? kMessageBoxGraceMs : kPatienceMs);
         while ((box = FindMessageBox()) == nullptr && GetTickCount() < deadline) {
             Sleep(10);
         }

@@ -33,10 +33,13 @@ std::vector<std::uint8_t> FingerImage(int captureNumber) {
             const unsigned skin = static_cast<unsigned>(dx * dx * 9 + dy * dy * 4);
             std::uint8_t value = 246;
             if (skin < 110u * 110u * 9u) {
-                const unsigned radius = IntegerRoot(static_cast<unsigned>(dx * dx + dy * dy * 2 / 3));
-                const unsigned phase = (radius + static_cast<unsigned>(captureNumber)) % 8;
-                const unsigned wave = phase < 4 ? phase : 8 - phase;  // 0..4 triangle
-                value = static_cast<std::uint8_t>(40 + wave * 45);
+                // Ridges of a loop: rings around the core, bent sideways below it.
+                const int bend = dy > 0 ? dx * dy / 150 : 0;
+                const unsigned radius =
+                    IntegerRoot(static_cast<unsigned>((dx + bend) * (dx + bend) + dy * dy * 2 / 3));
+                const unsigned phase = (radius + static_cast<unsigned>(captureNumber)) % 10;
+                const unsigned wave = phase < 5 ? phase : 10 - phase;  // 0..5 triangle
+                value = static_cast<std::uint8_t>(40 + wave * 36);
             }
             image[static_cast<size_t>(y) * kImageWidth + x] = value;
         }

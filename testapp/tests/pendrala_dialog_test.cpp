@@ -305,6 +305,22 @@ TEST_F(PendralaDialog, UnwritableFileIsReportedAndThePictureLeftAsItWas) {
     EXPECT_THAT(run.Press(IDC_CAPTURE2), IsEmpty());
 }
 
+TEST_F(PendralaDialog, ProgramFolderOfMoreThan200CharactersGetsItsFiles) {
+    // A folder of 230 characters: its path does not fit a 200-character buffer but does fit the system's
+    // old path limit, under which the program still starts.
+    wchar_t current[MAX_PATH] = {};
+    const size_t base = GetCurrentDirectoryW(MAX_PATH, current) + std::size(L"\\scratch\\") - 1;
+    if (base + 20 > 230) {
+        GTEST_SKIP() << "the build folder's path is too long for this test";
+    }
+    PendralaRun run(L"LongFolder-" + std::wstring(230 - base - 11, L'd'), {});
+    ASSERT_EQ(run.Folder().size(), 230u);
+    ASSERT_NE(run.Dialog(), nullptr);
+    Prepare(run);
+    EXPECT_THAT(run.Press(IDC_CAPTURE1), IsEmpty());
+    EXPECT_EQ(run.ReadFile(L"fp1.bmp"), standin::GreyBmp(standin::FingerImage(1), 256, 360));
+}
+
 TEST_F(PendralaDialog, MissingExportsLeaveOnlyTheirButtonsRefusing) {
     {
         PendralaRun run(Name() + L"-quality", {.ordavel = L"FP_GetQualityScore"});

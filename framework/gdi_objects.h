@@ -20,7 +20,6 @@ public:
     static CBitmapHandle LoadFromFile(HINSTANCE instance, const std::wstring& path);
 
     HBITMAP Get() const { return m_bitmap; }
-    explicit operator bool() const { return m_bitmap != nullptr; }
     void Reset();
     // Width and height in pixels; false when the handle is empty or the system cannot describe it.
     bool Size(LONG& width, LONG& height) const;

@@ -124,7 +124,6 @@ INT_PTR CModalDialog::Dispatch(UINT message, WPARAM wParam, LPARAM) {
         return OnInitDialog();
     }
     if (const MessageEntry* entry = Find(message, wParam)) {
-        m_wParam = wParam;
         m_handled = true;
         m_result = 0;
         (this->*(entry->handler))();

@@ -14,7 +14,6 @@ class CDataExchange {
 public:
     CDataExchange(CModalDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_save(saveAndValidate) {}
 
-    bool SaveAndValidate() const { return m_save; }
     bool Failed() const { return m_failed; }
 
     // Saving: a text that is no 32-bit integer shows a message, keeps value and marks the exchange failed.
@@ -58,7 +57,6 @@ public:
     INT_PTR DoModal();
 
     HWND Handle() const { return m_window; }
-    HINSTANCE Resources() const { return m_resources; }
     HWND Item(int controlId) const { return GetDlgItem(m_window, controlId); }
     std::wstring ItemText(int controlId) const;
     void SetItemText(int controlId, const std::wstring& text) const;
@@ -76,8 +74,6 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
 
-    // Inside a handler: the message being handled.
-    WPARAM CurrentWParam() const { return m_wParam; }
     // Inside a handler: leave the message to the system's default dialog handling.
     void UseDefaultHandling() { m_handled = false; }
     // Inside a handler: the value the dialog procedure returns for messages that answer directly.
@@ -92,7 +88,6 @@ private:
     HINSTANCE m_resources;
     HWND m_parent;
     HWND m_window = nullptr;
-    WPARAM m_wParam = 0;
     bool m_handled = false;
     INT_PTR m_result = 0;
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "call_log.h"
 #include "dialog_texts.h"
 
 namespace pendrala::testing {
@@ -129,7 +130,7 @@ PendralaRun::PendralaRun(const std::wstring& name, const RunOptions& options) {
     }
 
     const std::wstring script(options.script.begin(), options.script.end());
-    SetEnvironmentVariableW(L"LANRIK_STANDIN_SCRIPT", script.c_str());
+    SetEnvironmentVariableW(standin::kScriptVariable, script.c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     std::wstring command = L"\"" + m_folder + L"\\Pendrala.exe\"";
@@ -256,7 +257,7 @@ COLORREF PendralaRun::ScreenPixel(int controlId, int x, int y) const {
 }
 
 std::vector<std::string> PendralaRun::CallsSinceMark() const {
-    std::ifstream in((m_libraryFolder + L"\\standin-calls.txt").c_str());
+    std::ifstream in((m_libraryFolder + L"\\" + standin::kCallLogName).c_str());
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

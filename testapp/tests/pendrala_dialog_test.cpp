@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "call_log.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "standin_image.h"
@@ -133,7 +134,7 @@ TEST_F(PendralaDialog, WholeRoadFromInitialiseToClear) {
     PendralaRun run(Name(), {.script = "quality=77;similarity=0.75"});
     ASSERT_NE(run.Dialog(), nullptr);
     EXPECT_THAT(run.StartupMessages(), IsEmpty());
-    EXPECT_FALSE(run.FileExists(L"standin-calls.txt"));  // nothing touches the scanner at start
+    EXPECT_FALSE(run.FileExists(standin::kCallLogName));  // nothing touches the scanner at start
 
     EXPECT_THAT(run.Press(IDC_INIT), ElementsAre(L"初始化成功"));
     EXPECT_TRUE(IsTimedLine(run.Text(IDC_RESULT_LINE), L"")) << run.Text(IDC_RESULT_LINE);

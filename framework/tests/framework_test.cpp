@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "application.h"
 #include "file_writer.h"
 #include "framework_test_ids.h"
 #include "modal_dialog.h"
@@ -67,6 +71,58 @@ TEST(FrameworkDialog, RunsModallyDispatchesClicksAndExchangesIntegers) {
         EXPECT_EQ(dialog.m_presses, 1);
         EXPECT_TRUE(dialog.m_exchangeOk) << c.typed;
         EXPECT_EQ(dialog.m_value, c.expected);
+    }
+}
+
+// Closes the message boxes of this program as they come, remembering their texts.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser() : m_thread([this] { Run(); }) {}
+    ~MessageBoxCloser() {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::vector<std::wstring> Texts() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    void Run() {
+        const std::wstring caption = fw::ProgramName();
+        while (!m_stop) {
+            if (const HWND box = FindWindowW(L"#32770", caption.c_str());
+                box != nullptr && IsWindowVisible(box)) {
+                wchar_t text[256] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 256);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_texts.push_back(text);
+                }
+                SendMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(10);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::wstring> m_texts;
+    std::thread m_thread;
+};
+
+TEST(FrameworkDialog, TextThatIsNoIntegerIsReportedAndKeepsTheValue) {
+    for (const wchar_t* typed : {L"12x", L"2147483648", L""}) {
+        MessageBoxCloser closer;
+        CSelfDrivingDialog dialog(typed);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_FALSE(dialog.m_exchangeOk) << typed;
+        EXPECT_EQ(dialog.m_value, 7) << typed;
+        const DWORD deadline = GetTickCount() + 5000;
+        while (closer.Texts().empty() && GetTickCount() < deadline) {
+            Sleep(10);
+        }
+        EXPECT_EQ(closer.Texts(), std::vector<std::wstring>{L"请输入整数"}) << typed;
     }
 }
 

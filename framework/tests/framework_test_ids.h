@@ -1,0 +1,5 @@
+#pragma once
+
+#define IDD_FRAMEWORK_TEST 200
+#define IDC_VALUE_EDIT 201
+#define IDC_PRESS_BUTTON 202

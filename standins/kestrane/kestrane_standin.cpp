@@ -1,0 +1,195 @@
+// A scripted stand-in of the capture library for the test program's tests: the exports that the program
+// binds, with the capture library's states (open, capture begun) and result codes, answering what the
+// test's script says and logging every call. Its images are drawn, not captured.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "call_log.h"
+#include "standin_image.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCaptureFailed = 0;
+constexpr int kNotInitialised = -5;
+constexpr int kNotBegun = -103;
+constexpr int kNotEnded = -104;
+
+struct ErrorText {
+    int code;
+    const wchar_t* text;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {1, L"没有错误"},
+    {-1, L"参数错误"},
+    {-2, L"内存分配失败，没有分配到足够的内存"},
+    {-3, L"功能未实现"},
+    {-4, L"设备不存在"},
+    {-5, L"设备未初始化"},
+    {-6, L"非法错误号"},
+    {-101, L"其它错误(和设备交互失败)"},
+    {-103, L"其它错误(未准备采集)"},
+    {-104, L"其它错误(未结束采集)"},
+    {-105, L"其它错误(设备忙碌)"},
+};
+constexpr wchar_t kOtherError[] = L"其它错误";
+
+bool g_open = false;
+bool g_capturing = false;
+int g_captureNumber = 0;
+
+// Logs the call; the script's answer for it, if any.
+bool Scripted(const char* name, const std::string& arguments, int& result) {
+    standin::LogCall(arguments.empty() ? name : std::string(name) + " " + arguments);
+    if (const auto answer = standin::ProcessScript().Answer(name)) {
+        result = static_cast<int>(*answer);
+        return true;
+    }
+    return false;
+}
+
+// The state an image read needs; kOk when it may go on.
+int ImageState() {
+    if (!g_open) {
+        return kNotInitialised;
+    }
+    return g_capturing ? kOk : kNotBegun;
+}
+
+}  // namespace
+
+extern "C" {
+
+int __stdcall LIVESCAN_Init() {
+    int result = 0;
+    if (Scripted("LIVESCAN_Init", "", result)) {
+        g_open = false;
+        return result;
+    }
+    g_open = true;
+    g_capturing = false;
+    return kOk;
+}
+
+int __stdcall LIVESCAN_Close() {
+    int result = 0;
+    if (Scripted("LIVESCAN_Close", "", result)) {
+        return result;
+    }
+    if (!g_open) {
+        return kNotInitialised;
+    }
+    g_open = false;
+    g_capturing = false;
+    return kOk;
+}
+
+int __stdcall LIVESCAN_GetChannelCount() {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetChannelCount", "", result)) {
+        return result;
+    }
+    return g_open ? 1 : kNotInitialised;
+}
+
+int __stdcall LIVESCAN_GetMaxImageSize(int channel, int* width, int* height) {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetMaxImageSize", std::to_string(channel), result)) {
+        return result;
+    }
+    if (!g_open) {
+        return kNotInitialised;
+    }
+    *width = standin::kImageWidth;
+    *height = standin::kImageHeight;
+    return kOk;
+}
+
+int __stdcall LIVESCAN_BeginCapture(int channel) {
+    int result = 0;
+    if (Scripted("LIVESCAN_BeginCapture", std::to_string(channel), result)) {
+        return result;
+    }
+    if (!g_open) {
+        return kNotInitialised;
+    }
+    if (g_capturing) {
+        return kNotEnded;
+    }
+    g_capturing = true;
+    ++g_captureNumber;
+    return kOk;
+}
+
+int __stdcall LIVESCAN_GetFPBmpData(int channel, unsigned char* bmp) {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetFPBmpData", std::to_string(channel), result)) {
+        return result;
+    }
+    if ((result = ImageState()) != kOk) {
+        return result;
+    }
+    const auto image =
+        standin::GreyBmp(standin::FingerImage(g_captureNumber), standin::kImageWidth, standin::kImageHeight);
+    std::copy(image.begin(), image.end(), bmp);
+    return kOk;
+}
+
+int __stdcall LIVESCAN_GetFPRawData(int channel, unsigned char* raw) {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetFPRawData", std::to_string(channel), result)) {
+        return result;
+    }
+    if ((result = ImageState()) != kOk) {
+        return result;
+    }
+    const auto image = standin::FingerImage(g_captureNumber);
+    std::copy(image.begin(), image.end(), raw);
+    return kOk;
+}
+
+int __stdcall LIVESCAN_EndCapture(int channel) {
+    int result = 0;
+    if (Scripted("LIVESCAN_EndCapture", std::to_string(channel), result)) {
+        return result;
+    }
+    if ((result = ImageState()) != kOk) {
+        return result;
+    }
+    g_capturing = false;
+    return kOk;
+}
+
+int __stdcall LIVESCAN_GetErrorInfo(int code, wchar_t* text) {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetErrorInfo", std::to_string(code), result)) {
+        return result;
+    }
+    const wchar_t* chosen = kOtherError;
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.code == code) {
+            chosen = entry.text;
+        }
+    }
+    const size_t length = std::min<size_t>(wcslen(chosen), 127);
+    std::copy(chosen, chosen + length, text);
+    text[length] = L'\0';
+    return kOk;
+}
+
+int __stdcall LIVESCAN_GetDesc(unsigned char* desc) {
+    int result = 0;
+    if (Scripted("LIVESCAN_GetDesc", "", result)) {
+        return result;
+    }
+    for (int i = 0; i < 1024; ++i) {
+        desc[i] = static_cast<unsigned char>(i * 7);
+    }
+    desc[0] = 59;
+    return kOk;
+}
+
+}  // extern "C"

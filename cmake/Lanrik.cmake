@@ -47,6 +47,10 @@ function(lanrik_use_def_file target def)
   target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
 endfunction()
 
+# Test names carry their program's name: one source may be built into several
+# programs (another code page, another DLL beside it), and CTest would otherwise
+# merge the runs under one name with one environment and one folder.
+
 # A GoogleTest program of portable code, run natively (native preset only).
 function(lanrik_native_test name)
   if(NOT LANRIK_NATIVE_TESTS)
@@ -55,7 +59,7 @@ function(lanrik_native_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" LABELS native)
 endfunction()
@@ -84,7 +88,7 @@ function(lanrik_wine_test name)
   if(ARG_GUI)
     list(APPEND labels gui)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${dir}
     PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}")
 endfunction()

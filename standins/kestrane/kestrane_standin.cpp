@@ -8,6 +8,7 @@
 #include <string>
 
 #include "call_log.h"
+#include "error_info.h"
 #include "standin_image.h"
 
 namespace {
@@ -17,25 +18,6 @@ constexpr int kCaptureFailed = 0;
 constexpr int kNotInitialised = -5;
 constexpr int kNotBegun = -103;
 constexpr int kNotEnded = -104;
-
-struct ErrorText {
-    int code;
-    const wchar_t* text;
-};
-constexpr ErrorText kErrorTexts[] = {
-    {1, L"没有错误"},
-    {-1, L"参数错误"},
-    {-2, L"内存分配失败，没有分配到足够的内存"},
-    {-3, L"功能未实现"},
-    {-4, L"设备不存在"},
-    {-5, L"设备未初始化"},
-    {-6, L"非法错误号"},
-    {-101, L"其它错误(和设备交互失败)"},
-    {-103, L"其它错误(未准备采集)"},
-    {-104, L"其它错误(未结束采集)"},
-    {-105, L"其它错误(设备忙碌)"},
-};
-constexpr wchar_t kOtherError[] = L"其它错误";
 
 bool g_open = false;
 bool g_capturing = false;
@@ -168,16 +150,8 @@ int __stdcall LIVESCAN_GetErrorInfo(int code, wchar_t* text) {
     if (Scripted("LIVESCAN_GetErrorInfo", std::to_string(code), result)) {
         return result;
     }
-    const wchar_t* chosen = kOtherError;
-    for (const ErrorText& entry : kErrorTexts) {
-        if (entry.code == code) {
-            chosen = entry.text;
-        }
-    }
-    const size_t length = std::min<size_t>(wcslen(chosen), 127);
-    std::copy(chosen, chosen + length, text);
-    text[length] = L'\0';
-    return kOk;
+    // The capture library's own texts, so the dialog shows what integrators see.
+    return kestrane::GetErrorInfo(code, reinterpret_cast<char16_t*>(text), 128);
 }
 
 int __stdcall LIVESCAN_GetDesc(unsigned char* desc) {

@@ -110,6 +110,23 @@ void ScannerSteps::ChannelCount() {
     m_view.ReplaceChannelList(entries);
 }
 
+bool ScannerSteps::ReadMaxImageSize(int channel, int& width, int& height) {
+    const int result = m_functions.getMaxWH(channel, &width, &height);
+    if (result != kOk) {
+        ShowLiveScanError(result);
+        return false;
+    }
+    if (width <= 0) {
+        m_view.ShowMessage(kWidthNotPositive);
+        return false;
+    }
+    if (height <= 0) {
+        m_view.ShowMessage(kHeightNotPositive);
+        return false;
+    }
+    return true;
+}
+
 void ScannerSteps::ImageSize() {
     if (!m_functions.getMaxWH) {
         m_view.ShowMessage(kGetMaxWHUnbound);
@@ -119,23 +136,10 @@ void ScannerSteps::ImageSize() {
         m_view.ShowMessage(kNoSizeEdits);
         return;
     }
+    int channel = 0;
     int width = 0;
     int height = 0;
-    int channel = 0;
-    if (!TakeSelectedChannel(channel)) {
-        return;
-    }
-    const int result = m_functions.getMaxWH(channel, &width, &height);
-    if (result != kOk) {
-        ShowLiveScanError(result);
-        return;
-    }
-    if (width <= 0) {
-        m_view.ShowMessage(kWidthNotPositive);
-        return;
-    }
-    if (height <= 0) {
-        m_view.ShowMessage(kHeightNotPositive);
+    if (!TakeSelectedChannel(channel) || !ReadMaxImageSize(channel, width, height)) {
         return;
     }
     const std::int64_t pixels = PixelCount(width, height);
@@ -200,22 +204,9 @@ void ScannerSteps::Capture(int set) {
         return;
     }
     int channel = 0;
-    if (!TakeSelectedChannel(channel)) {
-        return;
-    }
     int width = 0;
     int height = 0;
-    const int sizeResult = f.getMaxWH(channel, &width, &height);
-    if (sizeResult != kOk) {
-        ShowLiveScanError(sizeResult);
-        return;
-    }
-    if (width <= 0) {
-        m_view.ShowMessage(kWidthNotPositive);
-        return;
-    }
-    if (height <= 0) {
-        m_view.ShowMessage(kHeightNotPositive);
+    if (!TakeSelectedChannel(channel) || !ReadMaxImageSize(channel, width, height)) {
         return;
     }
     std::vector<std::uint8_t>& bmp = m_bmpBuffers[set - 1];

@@ -51,6 +51,8 @@ private:
     void ShowLiveScanError(int code);
     // False (and the user told) when no channel is selected.
     bool TakeSelectedChannel(int& channel);
+    // Asks the library for the image size and reports a failure or a size that is not above 0.
+    bool ReadMaxImageSize(int channel, int& width, int& height);
     std::int32_t ElapsedSince(std::uint32_t start);
 
     const BoundFunctions& m_functions;

@@ -158,19 +158,14 @@ int CaptureLibrary::BeginCapture(int /*channel*/) {
 }
 
 int CaptureLibrary::EndCapture(int /*channel*/) {
+    BusyHold busy(state_);
     // An overlapping call leaves the flag to the call that holds it.
-    if (!TakeBusy()) return LIVESCAN_ERR_END_BUSY;
-    int result = LIVESCAN_OK;
-    if (!IsOpen()) {
-        result = LIVESCAN_ERR_NOT_INIT;
-    } else if (!state_.g_capturing) {
-        result = LIVESCAN_ERR_NOT_BEGUN;
-    } else {
-        state_.g_readyToBegin = true;
-        state_.g_capturing = false;
-    }
-    ReleaseBusy();
-    return result;
+    if (!busy.held()) return LIVESCAN_ERR_END_BUSY;
+    if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
+    if (!state_.g_capturing) return LIVESCAN_ERR_NOT_BEGUN;
+    state_.g_readyToBegin = true;
+    state_.g_capturing = false;
+    return LIVESCAN_OK;
 }
 
 int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
@@ -179,5 +174,9 @@ int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
     state_.g_emptyRequested = true;
     return LIVESCAN_OK;
 }
+
+// The settings dialog is not carried yet: an open library reports "not
+// supported", so no caller mistakes it for a dialog that ran.
+int CaptureLibrary::Setup() { return IsOpen() ? LIVESCAN_ERR_NOT_SUPPORTED : LIVESCAN_ERR_NOT_INIT; }
 
 }  // namespace kestrane

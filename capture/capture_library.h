@@ -69,10 +69,6 @@ public:
     const LibraryState& state() const { return state_; }
 
 private:
-    // The corrected frame that the window lies in.
-    static constexpr int kFrameWidth = 256;
-    static constexpr int kFrameHeight = 360;
-
     // g_busy held for one call: taken in one step, released at the latest
     // when the call returns.
     class BusyHold {

@@ -62,11 +62,11 @@ ScsiAnswer CaptureScanner::Accept(std::span<const std::uint8_t> written) {
 }
 
 ScsiAnswer CaptureScanner::Deliver(std::uint32_t asked) {
-    if (pendingAt_ >= pending_.size()) return ScsiAnswer{false, 0, {}, std::nullopt};
+    if (pendingAt_ >= pending_.size()) return ScsiAnswer::Failed();
     const int half = pendingReads_++;
     if ((half == 0 && pendingFault_ == BulkFault::FirstHalfFails) ||
         (half == 1 && pendingFault_ == BulkFault::SecondHalfFails)) {
-        return ScsiAnswer{false, 0, {}, std::nullopt};
+        return ScsiAnswer::Failed();
     }
     std::size_t n = std::min<std::size_t>(asked, pending_.size() - pendingAt_);
     if (n > 0 && ((half == 0 && pendingFault_ == BulkFault::FirstHalfShort) ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Kestrane.h"
 #include "module_packet.h"
 #include "packet_exchange.h"
 
@@ -21,11 +22,11 @@ bool SendCommand(PacketTransport* link, CaptureCommand command, int parameter) {
 }
 
 int SendAcknowledged(PacketTransport* link, CaptureCommand command, int parameter) {
-    if (link == nullptr) return kCommandNoLink;
-    if (!SendCommand(link, command, parameter)) return kCommandDeviceIo;
+    if (link == nullptr) return LIVESCAN_ERR_NOT_INIT;
+    if (!SendCommand(link, command, parameter)) return LIVESCAN_ERR_DEVICE_IO;
     UnframedReply reply;
-    if (!ReceivePacket(link, reply, kAckReadLength)) return kCommandDeviceIo;
-    return ParseAck(PidReply, reply) == 0 ? kCommandDone : kCommandRefused;
+    if (!ReceivePacket(link, reply, kAckReadLength)) return LIVESCAN_ERR_DEVICE_IO;
+    return ParseAck(PidReply, reply) == 0 ? LIVESCAN_OK : LIVESCAN_ERR_NOT_SUPPORTED;
 }
 
 }  // namespace
@@ -43,27 +44,27 @@ int SendVendor3B(PacketTransport* link) { return SendAcknowledged(link, CmdVendo
 int SendVendor3C(PacketTransport* link) { return SendAcknowledged(link, CmdVendor3C, 0); }
 
 int ReadImage(PacketTransport* link, int channel, std::span<uint8_t, kImageReadBytes> frame) {
-    if (!SendCommand(link, CmdReadImage, channel)) return kCommandDeviceIo;
+    if (!SendCommand(link, CmdReadImage, channel)) return LIVESCAN_ERR_DEVICE_IO;
     std::fill(frame.begin(), frame.end(), uint8_t{0});
-    return ReadBulk(link, frame) ? kCommandDone : kCommandDeviceIo;
+    return ReadBulk(link, frame) ? LIVESCAN_OK : LIVESCAN_ERR_DEVICE_IO;
 }
 
 int ReadDescPage(PacketTransport* link, int pageNumber, std::span<uint8_t, kDescPageBytes> page) {
-    if (!SendCommand(link, CmdReadDescPage, pageNumber)) return kCommandDeviceIo;
+    if (!SendCommand(link, CmdReadDescPage, pageNumber)) return LIVESCAN_ERR_DEVICE_IO;
     std::array<uint8_t, kDescPageReadBytes> received{};
-    if (!ReadBulk(link, received)) return kCommandDeviceIo;
+    if (!ReadBulk(link, received)) return LIVESCAN_ERR_DEVICE_IO;
     const auto data = std::span<const uint8_t>(received).subspan(kDescPageDataOffset, kDescPageBytes);
     std::copy(data.begin(), data.end(), page.begin());
-    return kCommandDone;
+    return LIVESCAN_OK;
 }
 
 int ReadDescPages(PacketTransport* link, std::span<uint8_t, kDeviceDescBytes> desc) {
     for (int p = 1; p <= kDescPageCount; ++p) {
         const auto page = desc.subspan((p - 1) * kDescPageBytes).first<kDescPageBytes>();
         const int result = ReadDescPage(link, p, page);
-        if (result != kCommandDone) return result;
+        if (result != LIVESCAN_OK) return result;
     }
-    return kCommandDone;
+    return LIVESCAN_OK;
 }
 
 }  // namespace kestrane

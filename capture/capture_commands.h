@@ -3,8 +3,8 @@
 // are acknowledged by a reply packet, the image and description commands are followed
 // by raw bulk data instead.
 //
-// The results are the capture interface's result codes, which the exports return as
-// they are.
+// The results are the capture interface's result codes (Kestrane.h), which the
+// exports return as they are.
 #pragma once
 
 #include <array>
@@ -58,11 +58,6 @@ inline constexpr std::array<CaptureCommandLayout, 6> kCaptureCommands = {{
 
 // The layout of a command byte, or null for a byte that is no capture command.
 const CaptureCommandLayout* FindCaptureCommand(uint8_t command);
-
-inline constexpr int kCommandDone = 1;
-inline constexpr int kCommandRefused = -3;
-inline constexpr int kCommandNoLink = -5;
-inline constexpr int kCommandDeviceIo = -101;
 
 // 1 acknowledged with confirmation code 0; -3 a reply of another packet id, without a
 // code, or with a non-zero code; -5 no link (nothing sent); -101 not sent, or no

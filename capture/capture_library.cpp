@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Kestrane.h"
+#include "window_copy.h"
 
 namespace kestrane {
 namespace {
@@ -15,11 +16,6 @@ constexpr std::int32_t kExportLinkPacketSizeCode = 2;
 constexpr std::int32_t kExportLinkDeviceIndex = 0;
 
 bool IsByteValue(int value) { return value >= 0 && value <= 255; }
-
-// Compared in 64 bits: originX + width can overflow a 32-bit int.
-bool FitsFrame(std::int64_t origin, std::int64_t extent, std::int64_t frameExtent) {
-    return origin >= 0 && extent >= 0 && origin + extent <= frameExtent;
-}
 
 }  // namespace
 
@@ -55,8 +51,8 @@ int CaptureLibrary::Init() {
     ReleaseBusy();
     state_.g_openedByInit = true;
     // The window's origin is kept.
-    state_.g_captureWindow.width = kFrameWidth;
-    state_.g_captureWindow.height = kFrameHeight;
+    state_.g_captureWindow.width = image::kFrameWidth;
+    state_.g_captureWindow.height = image::kFrameHeight;
     state_.g_readyToBegin = true;
     state_.g_capturing = false;
     state_.g_brightness = LibraryState::kDefaultLevel;
@@ -93,8 +89,8 @@ int CaptureLibrary::IsSupportSetup() { return IsOpen() ? LIVESCAN_OK : LIVESCAN_
 int CaptureLibrary::GetMaxImageSize(int /*channel*/, int* width, int* height) {
     if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
     if (width == nullptr || height == nullptr) return LIVESCAN_ERR_PARAM;
-    *height = kFrameHeight;
-    *width = kFrameWidth;
+    *height = image::kFrameHeight;
+    *width = image::kFrameWidth;
     return LIVESCAN_OK;
 }
 
@@ -142,9 +138,7 @@ int CaptureLibrary::GetCaptWindow(int /*channel*/, int* originX, int* originY, i
 
 int CaptureLibrary::SetCaptWindow(int /*channel*/, int originX, int originY, int width, int height) {
     if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
-    if (!FitsFrame(originX, width, kFrameWidth) || !FitsFrame(originY, height, kFrameHeight)) {
-        return LIVESCAN_ERR_PARAM;
-    }
+    if (!image::FitsFrame({originX, originY, width, height})) return LIVESCAN_ERR_PARAM;
     state_.g_captureWindow = {originX, originY, width, height};
     return LIVESCAN_OK;
 }
@@ -158,19 +152,14 @@ int CaptureLibrary::BeginCapture(int /*channel*/) {
 }
 
 int CaptureLibrary::EndCapture(int /*channel*/) {
+    BusyHold busy(state_);
     // An overlapping call leaves the flag to the call that holds it.
-    if (!TakeBusy()) return LIVESCAN_ERR_END_BUSY;
-    int result = LIVESCAN_OK;
-    if (!IsOpen()) {
-        result = LIVESCAN_ERR_NOT_INIT;
-    } else if (!state_.g_capturing) {
-        result = LIVESCAN_ERR_NOT_BEGUN;
-    } else {
-        state_.g_readyToBegin = true;
-        state_.g_capturing = false;
-    }
-    ReleaseBusy();
-    return result;
+    if (!busy.held()) return LIVESCAN_ERR_END_BUSY;
+    if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
+    if (!state_.g_capturing) return LIVESCAN_ERR_NOT_BEGUN;
+    state_.g_readyToBegin = true;
+    state_.g_capturing = false;
+    return LIVESCAN_OK;
 }
 
 int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
@@ -179,5 +168,9 @@ int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
     state_.g_emptyRequested = true;
     return LIVESCAN_OK;
 }
+
+// The settings dialog is not carried yet: an open library reports "not
+// supported", so no caller mistakes it for a dialog that ran.
+int CaptureLibrary::Setup() { return IsOpen() ? LIVESCAN_ERR_NOT_SUPPORTED : LIVESCAN_ERR_NOT_INIT; }
 
 }  // namespace kestrane

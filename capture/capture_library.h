@@ -69,15 +69,35 @@ public:
     const LibraryState& state() const { return state_; }
 
 private:
-    // The corrected frame that the window lies in.
-    static constexpr int kFrameWidth = 256;
-    static constexpr int kFrameHeight = 360;
+    // g_busy held for one call: taken in one step, released at the latest
+    // when the call returns.
+    class BusyHold {
+    public:
+        explicit BusyHold(LibraryState& state) : state_(state), held_(!state.g_busy.exchange(true)) {}
+        ~BusyHold() { Release(); }
+        BusyHold(const BusyHold&) = delete;
+        BusyHold& operator=(const BusyHold&) = delete;
+        bool held() const { return held_; }
+        void Release() {
+            if (held_) state_.g_busy = false;
+            held_ = false;
+        }
+
+    private:
+        LibraryState& state_;
+        bool held_;
+    };
+
+    enum class ImageForm { Raw, Bmp };
+    // One capture, handed out raw or as a BMP image.
+    int CaptureImage(int channel, unsigned char* out, ImageForm form);
+    // After an unacknowledged trigger: the scanner is opened anew.
+    int Reconnect(BusyHold& busy);
 
     bool IsOpen() const { return IsLink(state_.g_link); }
     // Opens the scanner into g_link, closing a link that is still there first.
     bool OpenScanner();
     void CloseScanner();
-    bool TakeBusy() { return !state_.g_busy.exchange(true); }
     void ReleaseBusy() { state_.g_busy = false; }
 
     ScannerPlatform& platform_;

@@ -266,19 +266,10 @@ const SequenceCase kSequences[] = {
           LIVESCAN_OK)},
      1,
      kProbesPerOpen},
-    {"ImageAndSettingsExportsAreNotCarriedYet",
+    {"SetupIsNotCarriedYet",
      Bench,
-     {Init(), Begin(LIVESCAN_OK),
-      Call(
-          "GetFPRawData", [](CaptureLibrary& l) { return l.GetFPRawData(0, nullptr); },
-          LIVESCAN_ERR_NOT_SUPPORTED),
-      Call(
-          "GetFPBmpData", [](CaptureLibrary& l) { return l.GetFPBmpData(0, nullptr); },
-          LIVESCAN_ERR_NOT_SUPPORTED),
-      Call(
-          "GetDesc", [](CaptureLibrary& l) { return l.GetDesc(nullptr); }, LIVESCAN_ERR_NOT_SUPPORTED),
-      Call(
-          "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_SUPPORTED)},
+     {Init(), Call(
+                  "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_SUPPORTED)},
      1,
      kProbesPerOpen},
 };

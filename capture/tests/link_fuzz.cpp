@@ -1,14 +1,19 @@
 // Outside input into the link: a scanner whose read answers (status,
-// delivered bytes, reported length) come from the input, and a machine whose
-// drive letters and disk interfaces do. Neither may overrun a buffer, hand
-// back more than was asked, or leave a handle open.
+// delivered bytes, reported length) come from the input, a machine whose
+// drive letters and disk interfaces do, and a whole capture session whose
+// scanner answers every command from the input. None may overrun a buffer,
+// hand back more than was asked, leave the busy flag set or a handle open.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "Kestrane.h"
+#include "capture_library.h"
 #include "scanner_link.h"
 #include "scsi_transport.h"
 #include "sim_bench.h"
@@ -107,14 +112,65 @@ void FuzzDiscovery(FuzzedDataProvider& input) {
             world.UnknownHandleCloses() == 0);
 }
 
+// Answers of any size a capture asks for: a run of one byte value, or bytes
+// of the input.
+sim::ScsiAnswer FuzzedSessionAnswer(FuzzedDataProvider& input) {
+    if (!input.ConsumeBool()) return FuzzedAnswer(input);
+    sim::ScsiAnswer answer;
+    answer.completed = input.ConsumeIntegralInRange(0, 7) != 0;
+    answer.data.assign(input.ConsumeIntegralInRange<std::size_t>(0, 47000),
+                       input.ConsumeIntegral<std::uint8_t>());
+    return answer;
+}
+
+bool OneOf(int result, std::initializer_list<int> allowed) {
+    return std::find(allowed.begin(), allowed.end(), result) != allowed.end();
+}
+
+void FuzzCaptureSession(FuzzedDataProvider& input) {
+    sim::SimScannerWorld world;
+    const sim::SimBench bench = sim::BuildBench(world);
+    auto script = std::make_shared<sim::ScriptedResponder>();
+    bench.scanner->SetDataResponder(script);
+    for (int i = 0; i < 24 && input.remaining_bytes() > 0; ++i) script->Push(FuzzedSessionAnswer(input));
+    {
+        CaptureLibrary library(world);
+        Require(library.Init() == LIVESCAN_OK && library.BeginCapture(0) == LIVESCAN_OK);
+        library.SetCaptWindow(0, input.ConsumeIntegralInRange(-1, 256), input.ConsumeIntegralInRange(-1, 360),
+                              input.ConsumeIntegralInRange(-1, 257), input.ConsumeIntegralInRange(-1, 361));
+        int x = 0, y = 0, width = 0, height = 0;
+        Require(library.GetCaptWindow(0, &x, &y, &width, &height) == LIVESCAN_OK);
+        // Exactly the bytes the caller must provide.
+        std::vector<unsigned char> raw(92160);
+        std::vector<unsigned char> bmp(1078 + static_cast<std::size_t>(width) * height);
+        std::vector<char> desc(LIVESCAN_DESC_SIZE);
+        Require(OneOf(library.GetDesc(desc.data()), {LIVESCAN_OK, LIVESCAN_ERR_DEVICE_IO}));
+        for (int round = 0; round < 2; ++round) {
+            const int results[] = {library.GetFPRawData(0, raw.data()), library.GetFPBmpData(0, bmp.data())};
+            for (int result : results) {
+                Require(OneOf(result, {LIVESCAN_OK, LIVESCAN_ERR_CAPTURE, LIVESCAN_ERR_NOT_INIT,
+                                       LIVESCAN_ERR_DEVICE_IO}));
+            }
+            if (input.ConsumeBool()) library.SetBufferEmpty(nullptr, 0);
+        }
+        Require(!library.state().g_busy);
+    }
+    Require(world.OpenHandleCount() == 0 && world.UnknownHandleCloses() == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    if (input.ConsumeBool()) {
-        FuzzReads(input);
-    } else {
-        FuzzDiscovery(input);
+    switch (input.ConsumeIntegralInRange(0, 2)) {
+        case 0:
+            FuzzDiscovery(input);
+            break;
+        case 1:
+            FuzzReads(input);
+            break;
+        default:
+            FuzzCaptureSession(input);
     }
     return 0;
 }

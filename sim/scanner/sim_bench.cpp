@@ -1,5 +1,6 @@
 #include "sim_bench.h"
 
+#include "sim_bench_images.h"
 #include "usb_disk_protocol.h"
 
 namespace kestrane::sim {
@@ -7,6 +8,10 @@ namespace kestrane::sim {
 SimBench BuildBench(SimScannerWorld& world) {
     SimBench bench;
     bench.scanner = std::make_shared<SimScanner>(ScannerIdentity);
+    bench.capture = std::make_shared<CaptureScanner>();
+    bench.capture->SetSensorImage(BenchSensorImage());
+    bench.capture->SetDescription(BenchDescription());
+    bench.scanner->SetDataResponder(bench.capture);
     bench.scannerDevice = world.AddDevice(bench.scanner);
     bench.foreignDevice = world.AddDevice(std::make_shared<ForeignDisk>());
     const DeviceId systemDisk = world.AddDevice(std::make_shared<ForeignDisk>());

@@ -1,16 +1,19 @@
 // The usual bench: a fixed system disk on C:, a foreign USB stick on D:, the
 // scanner on E:, a network drive on F:, and the disk interfaces of the stick
-// and the scanner.
+// and the scanner. The scanner answers the capture commands.
 #pragma once
 
 #include <memory>
 
+#include "sim_capture_scanner.h"
 #include "sim_scanner_world.h"
 
 namespace kestrane::sim {
 
 struct SimBench {
     std::shared_ptr<SimScanner> scanner;
+    // The scanner's capture side, showing the bench's finger and description.
+    std::shared_ptr<CaptureScanner> capture;
     DeviceId scannerDevice = 0;
     DeviceId foreignDevice = 0;
 };

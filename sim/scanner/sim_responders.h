@@ -27,6 +27,8 @@ struct ScsiAnswer {
         return {true, 0, std::move(data), std::nullopt};
     }
     static ScsiAnswer CheckCondition() { return {true, kCheckCondition, {}, 0u}; }
+    // The request does not complete at all.
+    static ScsiAnswer Failed() { return {false, 0, {}, std::nullopt}; }
 };
 
 class ScsiResponder {

@@ -120,7 +120,9 @@ PendralaRun::PendralaRun(const std::wstring& name, const RunOptions& options) {
         CreateDirectoryW(m_libraryFolder.c_str(), nullptr);
     }
     CopyInto(FromUnixPath(PENDRALA_EXE), m_folder, L"Pendrala.exe");
-    if (!options.kestrane.empty()) {
+    if (!options.kestraneFile.empty()) {
+        CopyInto(options.kestraneFile, m_libraryFolder, L"Kestrane.dll");
+    } else if (!options.kestrane.empty()) {
         CopyInto(FromUnixPath(KESTRANE_STANDIN_DIR) + L"\\" + options.kestrane + L"\\Kestrane.dll",
                  m_libraryFolder, L"Kestrane.dll");
     }

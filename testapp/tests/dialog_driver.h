@@ -20,6 +20,8 @@ struct RunOptions {
     // Where the libraries are copied instead of beside the program, and the program's working directory;
     // empty: beside the program, which runs in its own folder.
     std::wstring plantedFolder;
+    // A Kestrane.dll (Windows path) to copy in place of the stand-in named by `kestrane`.
+    std::wstring kestraneFile;
 };
 
 class PendralaRun {

@@ -1,9 +1,12 @@
 // The shipped Pendrala.exe under Wine with the stand-in libraries: its resource, the whole road a user
-// takes, the start without libraries, a run without scanner, a refused capture and missing exports.
+// takes, the start without libraries, a run without scanner, a refused capture and missing exports; and
+// one capture through the real capture library over its simulated scanner.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "bench_capture_golden.h"
 #include "call_log.h"
+#include "capture_oracle.h"
 #include "dialog_driver.h"
 #include "resource.h"
 #include "standin_image.h"
@@ -209,6 +212,26 @@ TEST_F(PendralaDialog, WholeRoadFromInitialiseToClear) {
     // The redraw takes the pictures off the screen.
     EXPECT_EQ(run.ScreenPixel(IDC_PICTURE1, 128, 60), GetSysColor(COLOR_BTNFACE));
     SaveScreenshot(L"pendrala-cleared.png");
+    EXPECT_EQ(run.CloseDialog(), 0u);
+}
+
+// The test variant of the capture library in place of the stand-in: the scanner is simulated, all else is
+// what ships. fp1.bmp must be the very BMP image that the library's own tests pin.
+TEST_F(PendralaDialog, CapturesThroughTheCaptureLibraryFromTheSimulatedScanner) {
+    PendralaRun run(Name(), {.script = "quality=77", .kestraneFile = FromUnixPath(KESTRANE_SIM_DLL)});
+    ASSERT_NE(run.Dialog(), nullptr);
+    EXPECT_THAT(run.StartupMessages(), IsEmpty());
+    Prepare(run);
+    EXPECT_EQ(run.Text(IDC_WIDTH_EDIT), L"256");
+    EXPECT_EQ(run.Text(IDC_HEIGHT_EDIT), L"360");
+    EXPECT_THAT(run.Press(IDC_CAPTURE1), IsEmpty());
+    EXPECT_TRUE(IsTimedLine(run.Text(IDC_RESULT_LINE), L"，图像质量：77")) << run.Text(IDC_RESULT_LINE);
+    const auto fp1 = run.ReadFile(L"fp1.bmp");
+    ASSERT_EQ(fp1.size(), kestrane::testing::kBenchBmpBytes);
+    EXPECT_EQ(kestrane::oracle::Fnv1a(fp1.data(), fp1.size()), kestrane::testing::kBenchBmpFnv1a);
+    SaveScreenshot(L"pendrala-simulated-scanner.png");
+    EXPECT_THAT(run.Press(IDC_CLOSE), ElementsAre(L"关闭成功"));
+    EXPECT_THAT(run.Press(IDC_CAPTURE1), ElementsAre(L"设备未初始化"));
     EXPECT_EQ(run.CloseDialog(), 0u);
 }
 

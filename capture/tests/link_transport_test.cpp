@@ -11,25 +11,7 @@
 namespace kestrane {
 namespace {
 
-class LinkTransportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bench_ = sim::BuildBench(world_);
-        bench_.scanner->SetDataResponder(script_);
-        link_.platform = &world_;
-        link_.device = world_.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
-        ASSERT_NE(link_.device, kInvalidDevice);
-    }
-    void TearDown() override {
-        world_.Close(link_.device);
-        testing::ExpectNothingLeftOpen(world_);
-    }
-
-    sim::SimScannerWorld world_;
-    sim::SimBench bench_;
-    std::shared_ptr<sim::ScriptedResponder> script_ = std::make_shared<sim::ScriptedResponder>();
-    ScannerLink link_;
-};
+using LinkTransportTest = testing::ScriptedLinkTest;
 
 TEST_F(LinkTransportTest, WriteIsOneDataOutRequest) {
     LinkTransport transport(&link_);

@@ -18,33 +18,7 @@ using sim::ScsiAnswer;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// An open link to the bench's scanner, whose write and read commands go to
-// a script.
-class ScsiTransportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bench_ = sim::BuildBench(world_);
-        bench_.scanner->SetDataResponder(script_);
-        link_.platform = &world_;
-        link_.device = world_.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
-        ASSERT_NE(link_.device, kInvalidDevice);
-    }
-    void TearDown() override {
-        world_.Close(link_.device);
-        testing::ExpectNothingLeftOpen(world_);
-    }
-
-    std::vector<std::uint32_t> AskedLengths() const {
-        std::vector<std::uint32_t> lengths;
-        for (const auto& request : world_.Requests()) lengths.push_back(request.transferLength);
-        return lengths;
-    }
-
-    sim::SimScannerWorld world_;
-    sim::SimBench bench_;
-    std::shared_ptr<sim::ScriptedResponder> script_ = std::make_shared<sim::ScriptedResponder>();
-    ScannerLink link_;
-};
+using ScsiTransportTest = testing::ScriptedLinkTest;
 
 struct ProbeCase {
     const char* name;

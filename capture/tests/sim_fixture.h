@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "scanner_link.h"
 #include "sim_bench.h"
 #include "sim_scanner_world.h"
 
@@ -28,5 +30,33 @@ inline std::vector<std::uint8_t> Counting(std::size_t n, std::uint8_t first = 1)
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(first + i);
     return bytes;
 }
+
+// An open link to the bench's scanner, whose write and read commands go to
+// a script.
+class ScriptedLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bench_ = sim::BuildBench(world_);
+        bench_.scanner->SetDataResponder(script_);
+        link_.platform = &world_;
+        link_.device = world_.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
+        ASSERT_NE(link_.device, kInvalidDevice);
+    }
+    void TearDown() override {
+        world_.Close(link_.device);
+        ExpectNothingLeftOpen(world_);
+    }
+
+    std::vector<std::uint32_t> AskedLengths() const {
+        std::vector<std::uint32_t> lengths;
+        for (const auto& request : world_.Requests()) lengths.push_back(request.transferLength);
+        return lengths;
+    }
+
+    sim::SimScannerWorld world_;
+    sim::SimBench bench_;
+    std::shared_ptr<sim::ScriptedResponder> script_ = std::make_shared<sim::ScriptedResponder>();
+    ScannerLink link_;
+};
 
 }  // namespace kestrane::testing

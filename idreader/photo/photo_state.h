@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "coded_segment.h"
+#include "qm_decoder.h"
+#include "symbol_model.h"
+
+namespace card_photo {
+
+// Every plane covers the picture's 126 x 102 pixels rounded up to multiples of 16, which four levels
+// of halving divide evenly; the picture occupies the top-left rows and columns.
+inline constexpr int kPlaneRows = 128;
+inline constexpr int kPlaneColumns = 112;
+inline constexpr int kPictureRows = 126;
+inline constexpr int kPictureColumns = 102;
+
+template <typename T>
+using Plane = std::array<std::array<T, kPlaneColumns>, kPlaneRows>;
+using ShapePlane = Plane<int32_t>;
+
+inline constexpr int32_t kRecordPayloadSize = 1014;
+
+// The descrambled payload and, for the component segments only, one zero byte after it.
+using RecordPayload = std::array<uint8_t, kRecordPayloadSize + 1>;
+
+inline constexpr int kComponents = 3;  // Y, Cb, Cr
+
+inline constexpr int32_t kChainCapacity = 2000;
+
+// A chain-coded outline: start point, directions and the bounding box of its points.
+struct ChainCode {
+    int32_t capacity;
+    int32_t length;
+    int32_t x0;
+    int32_t y0;
+    int32_t min_x;
+    int32_t max_x;
+    int32_t min_y;
+    int32_t max_y;
+    std::array<int32_t, kChainCapacity> directions;
+};
+
+// Bytes 0 or 0xFF, addressed relative to the chain's bounding box.
+using FillRaster = std::array<std::array<uint8_t, kPictureColumns>, kPictureRows>;
+
+// All the decoder's storage: fixed size, nothing allocated while decoding. The shipped decoder keeps
+// one for the process; each decode rewrites what it reads, so no call depends on the one before.
+struct PhotoWorkState {
+    RecordPayload payload;
+    CodedSegment shape_segment;
+    std::array<CodedSegment, kComponents> component_segments;
+    QmDecoder decoder;
+
+    SymbolModel bit_model;
+    SymbolModel direction_model;
+    ChainCode chain;
+    FillRaster fill_raster;
+    ShapePlane shape_mask;  // 1 inside the shape, 0 outside
+    ShapePlane shape_pyramid;
+    std::array<uint8_t, 3> background_colour;  // painted as R, G, B
+};
+
+}  // namespace card_photo

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "coefficient_decoder.h"
+#include "colour_output.h"
+#include "inverse_wavelet.h"
 #include "photo_record.h"
 #include "shape_decoder.h"
 #include "shape_pyramid.h"
@@ -29,17 +32,31 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
     return CheckComponentMarkers(state.component_segments);
 }
 
+// Every stage up to the finished picture; nothing is written to the caller's buffer.
+std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* record) {
+    if (auto rejection = DecodeToComponents(state, record)) return rejection;
+    PrepareReconstruction(state);
+    for (int component = 0; component < kComponents; ++component) {
+        if (auto rejection = DecodeComponentCoefficients(state, state.component_segments[component])) {
+            return rejection;
+        }
+        ReconstructComponent(state, component);
+    }
+    ConvertToRgb(state);
+    SmoothShapeEdge(state);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int32_t DecodeCardPhotoWith(PhotoWorkState& state, const uint8_t* record, uint8_t* /*out*/,
+int32_t DecodeCardPhotoWith(PhotoWorkState& state, const uint8_t* record, uint8_t* out,
                             PhotoConsole& console) {
-    if (const std::optional<PhotoMessage> rejection = DecodeToComponents(state, record)) {
+    if (const std::optional<PhotoMessage> rejection = DecodePicture(state, record)) {
         console.Print(PhotoMessageText(*rejection));
         return 0;
     }
-    // The coefficient, transform and colour stages are not in this decoder yet, so no image can be
-    // made: the record is refused without touching the caller's buffer.
-    return 0;
+    WriteBmpImage(state.rgb_image, out);
+    return 1;
 }
 
 }  // namespace card_photo

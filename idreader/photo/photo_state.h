@@ -45,6 +45,31 @@ struct ChainCode {
 // Bytes 0 or 0xFF, addressed relative to the chain's bounding box.
 using FillRaster = std::array<std::array<uint8_t, kPictureColumns>, kPictureRows>;
 
+// A (row, column) place of the work area.
+struct Position {
+    int32_t row;
+    int32_t column;
+};
+
+inline constexpr int32_t kPositionListCapacity = kPlaneRows * kPlaneColumns;
+
+struct PositionList {
+    int32_t count;
+    std::array<Position, kPositionListCapacity> entries;
+};
+
+// The models of one component's coefficient stream, set up afresh for each component.
+struct CoefficientModels {
+    SymbolModel low_band;     // 3 symbols
+    SymbolModel subband;      // 4 symbols, levels 2 to 4
+    SymbolModel finest_band;  // 3 symbols, level 1
+    SymbolModel zerotree;     // 2 symbols, places without a coefficient
+    SymbolModel refinement;   // 2 symbols
+};
+
+using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
+using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
+
 // All the decoder's storage: fixed size, nothing allocated while decoding. The shipped decoder keeps
 // one for the process; each decode rewrites what it reads, so no call depends on the one before.
 struct PhotoWorkState {
@@ -60,6 +85,20 @@ struct PhotoWorkState {
     ShapePlane shape_mask;  // 1 inside the shape, 0 outside
     ShapePlane shape_pyramid;
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
+
+    CoefficientModels coefficient_models;
+    Plane<int32_t> coefficients;
+    Plane<int32_t> states;        // the decision taken at each place in the current bit plane
+    Plane<int32_t> significance;  // 1 once the coefficient is significant
+    PositionList significance_list;
+    PositionList partition_buffer;
+
+    ShapePlane reconstruction_pyramid;
+    Plane<int32_t> transform_plane;
+    ShapePlane transform_shape;
+    std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
+
+    RgbImage rgb_image;
 };
 
 }  // namespace card_photo

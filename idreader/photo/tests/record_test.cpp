@@ -52,6 +52,7 @@ struct MutationCase {
 };
 void PrintTo(const MutationCase& c, std::ostream* os) { *os << c.name; }
 
+// Every record here either is refused with its message and the buffer untouched, or decodes.
 class RecordMutations : public testing::TestWithParam<MutationCase> {};
 
 TEST_P(RecordMutations, GiveTheirMessageAndLeaveTheBufferAlone) {
@@ -59,9 +60,8 @@ TEST_P(RecordMutations, GiveTheirMessageAndLeaveTheBufferAlone) {
     photo_test::PhotoHarness harness;
     const photo_test::DecodeOutcome outcome = harness.Decode(c.make().bytes);
     EXPECT_EQ(outcome.printed, c.message ? photo_test::Text(*c.message) : std::string());
-    // Until the coefficient stages exist, even a record that passes every check gives no image.
-    EXPECT_EQ(outcome.result, 0);
-    EXPECT_TRUE(outcome.out_untouched);
+    EXPECT_EQ(outcome.result, c.message ? 0 : 1);
+    EXPECT_EQ(outcome.out_untouched, c.message.has_value());
 }
 
 std::vector<MutationCase> Mutations() {

@@ -12,7 +12,7 @@ using card_photo::kRecordPayloadSize;
 using card_photo::kSegmentMarker;
 
 // Zero bytes after a stream: the segment's last byte is never read and the decoder reads ahead.
-constexpr int64_t kStreamMargin = 4;
+constexpr int64_t kStreamMargin = 8;
 
 bool Fits(const card_photo::ComponentLengths& lengths, const std::array<int64_t, 3>& needed) {
     return lengths.y >= needed[0] && lengths.cb >= needed[1] && lengths.cr >= needed[2];
@@ -55,7 +55,7 @@ AssembledRecord AssembleRecord(const RecordParts& parts) {
     for (int m = 0; m < 3; ++m) {
         needed[m] = 2 + static_cast<int64_t>(parts.components[m].bytes.size()) + kStreamMargin;
     }
-    record.total = parts.component_total.value_or(SmallestTotal(needed));
+    record.total = parts.component_total ? *parts.component_total : SmallestTotal(needed);
     record.total_offset = static_cast<int32_t>(position);
     WritePayloadWord(record, position, record.total);
     position += 4;

@@ -25,17 +25,18 @@ void ListAppend(int row, int column, PositionList& list) {
     ++list.count;
 }
 
-// Applies a significance symbol, which is also the decision kept in the state plane.
-void Apply(PhotoWorkState& state, int row, int column, int symbol, int32_t threshold) {
-    state.states[row][column] = symbol;
-    if (symbol == kBecamePositive || symbol == kBecameNegative) {
-        state.coefficients[row][column] = symbol == kBecamePositive ? threshold : -threshold;
-        state.significance[row][column] = 1;
-        ListAppend(row, column, state.significance_list);
-    }
+bool BecomesSignificant(int symbol) { return symbol == kBecamePositive || symbol == kBecameNegative; }
+
+void MakeSignificant(PhotoWorkState& state, int row, int column, int symbol, int32_t threshold) {
+    state.coefficients[row][column] = symbol == kBecamePositive ? threshold : -threshold;
+    state.significance[row][column] = 1;
+    ListAppend(row, column, state.significance_list);
 }
 
 bool Codes(const PhotoWorkState& state, int row, int column) { return state.shape_pyramid[row][column] == 1; }
+
+constexpr uint8_t kHasCoefficient = 1;
+constexpr uint8_t kHasDescendantInShape = 2;
 
 // Returns true when the segment ran out; the deciding symbol is then dropped.
 bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t threshold) {
@@ -44,25 +45,32 @@ bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t thresho
             if (!Codes(state, r, c) || state.significance[r][c] != 0) continue;
             const int symbol = stream.Decode(state.coefficient_models.low_band);
             if (stream.Exhausted()) return true;
-            Apply(state, r, c, symbol, threshold);
+            if (BecomesSignificant(symbol)) MakeSignificant(state, r, c, symbol, threshold);
         }
     }
     return false;
 }
 
+// One place of a detail band. Every place of every band is visited in each bit plane, so each visit
+// also records whether the place's children are hidden by a zerotree root: the nearest ancestor
+// coded in this plane decides, and the levels above are done before the levels below.
 bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, int r, int c, int32_t threshold) {
     CoefficientModels& models = state.coefficient_models;
-    if (Codes(state, r, c)) {
-        if (state.significance[r][c] != 0 || AncestorMarked(state, level, r, c)) return false;
-        const int symbol = stream.Decode(level == 1 ? models.finest_band : models.subband);
-        if (stream.Exhausted()) return true;
-        Apply(state, r, c, symbol, threshold);
-        return false;
+    const bool hidden = level < kLevels && state.ancestor_marks[r >> 1][c >> 1] != 0;
+    const uint8_t kind = state.place_kinds[r][c];
+    int32_t decision = kNotCoded;
+    if ((kind & kHasCoefficient) != 0) {
+        if (state.significance[r][c] == 0 && !hidden) {
+            decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
+            if (stream.Exhausted()) return true;
+            if (BecomesSignificant(decision)) MakeSignificant(state, r, c, decision, threshold);
+        }
+    } else if (level > 1 && !hidden && (kind & kHasDescendantInShape) != 0) {
+        // No end test here: the next tested decision catches it.
+        decision = stream.Decode(models.zerotree) == 0 ? kEmptyZerotreeRoot : kEmptyDescendantsCoded;
     }
-    if (level == 1 || AncestorMarked(state, level, r, c) || !DescendantInShape(state, level, r, c))
-        return false;
-    // No end test here: the next tested decision catches it.
-    state.states[r][c] = stream.Decode(models.zerotree) == 0 ? kEmptyZerotreeRoot : kEmptyDescendantsCoded;
+    state.ancestor_marks[r][c] =
+        decision == kNotCoded ? hidden : decision == kZerotreeRoot || decision == kEmptyZerotreeRoot;
     return false;
 }
 
@@ -146,28 +154,29 @@ DetailBand DetailBandOf(int level, int orientation) {
     return {orientation == 1 ? 0 : rows, orientation == 2 ? 0 : columns, rows, columns};
 }
 
-bool AncestorMarked(const PhotoWorkState& state, int level, int row, int column) {
-    row >>= 1;
-    column >>= 1;
-    for (; level < kLevels; ++level) {
-        const int32_t decision = state.states[row][column];
-        if (decision != kNotCoded) return decision == kZerotreeRoot || decision == kEmptyZerotreeRoot;
-        row >>= 1;
-        column >>= 1;
-    }
-    return false;
-}
-
-bool DescendantInShape(const PhotoWorkState& state, int level, int row, int column) {
-    for (int k = 1; k < level; ++k) {
-        const int size = 1 << k;
-        for (int r = row << k; r < (row << k) + size; ++r) {
-            for (int c = column << k; c < (column << k) + size; ++c) {
-                if (state.shape_pyramid[r][c] == 1) return true;
+void ClassifyPlaces(PhotoWorkState& state) {
+    // Finest level first, so that each place can look at its four children.
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int orientation = 1; orientation <= 3; ++orientation) {
+            const DetailBand band = DetailBandOf(level, orientation);
+            for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
+                for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
+                    uint8_t kind = Codes(state, r, c) ? kHasCoefficient : 0;
+                    if (level > 1) {
+                        for (int child = 0; child < 4; ++child) {
+                            const int cr = 2 * r + child / 2;
+                            const int cc = 2 * c + child % 2;
+                            if (Codes(state, cr, cc) ||
+                                (state.place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
+                                kind |= kHasDescendantInShape;
+                            }
+                        }
+                    }
+                    state.place_kinds[r][c] = kind;
+                }
             }
         }
     }
-    return false;
 }
 
 std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment) {
@@ -187,7 +196,6 @@ std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, c
     ComponentStream stream(state, segment);
     for (int plane = top_plane; plane >= 0; --plane) {
         if (stream.Exhausted()) return std::nullopt;
-        for (auto& row : state.states) row.fill(kNotCoded);
         const int32_t threshold = int32_t{1} << plane;
         if (LowBandPass(state, stream, threshold)) return std::nullopt;
         for (int level = kLevels; level >= 1; --level) {

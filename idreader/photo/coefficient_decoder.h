@@ -7,7 +7,7 @@
 
 namespace card_photo {
 
-// Decisions stored in the state plane for the current bit plane.
+// The decision taken at a place in the current bit plane.
 inline constexpr int32_t kBecamePositive = 0;
 inline constexpr int32_t kBecameNegative = 1;
 inline constexpr int32_t kZerotreeRoot = 2;
@@ -32,14 +32,12 @@ struct DetailBand {
 };
 DetailBand DetailBandOf(int level, int orientation);
 
+// Once per decode, from the shape pyramid: which places hold a coefficient and which have a
+// descendant that does (the only places without a coefficient that carry a zerotree decision).
+void ClassifyPlaces(PhotoWorkState& state);
+
 // The bit-plane code of one component segment into the coefficient plane; the segment's end is
 // the ordinary end of a component. Refuses a top plane above kMaxTopPlane.
 std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment);
-
-// 1 when the nearest ancestor coded in this plane is a zerotree root.
-bool AncestorMarked(const PhotoWorkState& state, int level, int row, int column);
-
-// 1 when any descendant place holds a coefficient.
-bool DescendantInShape(const PhotoWorkState& state, int level, int row, int column);
 
 }  // namespace card_photo

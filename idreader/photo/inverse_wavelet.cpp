@@ -103,19 +103,15 @@ void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level) {
 }
 
 void PrepareReconstruction(PhotoWorkState& state) {
-    ShapePlane& pyramid = state.reconstruction_pyramid;
-    for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; ++c)
-            state.transform_shape[r][c] = state.shape_mask[r][c] >= 1 ? 1 : 0;
-    }
-    BuildShapePyramid(state.transform_shape, pyramid, kShapeLevels);
     for (auto& component : state.component_planes) {
         for (auto& row : component) row.fill(0);
     }
 }
 
 void ReconstructComponent(PhotoWorkState& state, int component) {
-    const ShapePlane& pyramid = state.reconstruction_pyramid;
+    // The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as
+    // 1; the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+    const ShapePlane& pyramid = state.shape_pyramid;
     Plane<int32_t>& plane = state.transform_plane;
     for (int r = 0; r < kPlaneRows; ++r) {
         for (int c = 0; c < kPlaneColumns; ++c)

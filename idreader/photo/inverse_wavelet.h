@@ -30,7 +30,7 @@ void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients,
 // One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
 void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level);
 
-// Before the first component: the reconstruction pyramid and zeroed component planes.
+// Before the first component: zeroed component planes.
 void PrepareReconstruction(PhotoWorkState& state);
 
 // The component's coefficients back into 8-bit samples inside the shape.

@@ -87,13 +87,13 @@ struct PhotoWorkState {
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 
     CoefficientModels coefficient_models;
+    Plane<uint8_t> place_kinds;     // per decode: what each place of the bands can carry
+    Plane<uint8_t> ancestor_marks;  // per bit plane: 1 when a zerotree root above hides the place
     Plane<int32_t> coefficients;
-    Plane<int32_t> states;        // the decision taken at each place in the current bit plane
     Plane<int32_t> significance;  // 1 once the coefficient is significant
     PositionList significance_list;
     PositionList partition_buffer;
 
-    ShapePlane reconstruction_pyramid;
     Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr

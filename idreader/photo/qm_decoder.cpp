@@ -91,16 +91,13 @@ int QmByteIn(QmDecoder& decoder, const CodedSegment& segment) {
     return following == 0 ? 0xFF : following;
 }
 
-int QmDecode(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
-    decoder.a -= context.qe;
-    if ((decoder.c >> 16) >= decoder.a) {
-        const int decision = QmCondLpsExchange(decoder, context);
-        QmRenormD(decoder, segment);
-        return decision;
-    }
-    if (decoder.a >= 0x8000) {
-        return context.mps;
-    }
+int QmDecodeUpper(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
+    const int decision = QmCondLpsExchange(decoder, context);
+    QmRenormD(decoder, segment);
+    return decision;
+}
+
+int QmDecodeLowerRenormalising(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
     const int decision = QmCondMpsExchange(decoder, context);
     QmRenormD(decoder, segment);
     return decision;

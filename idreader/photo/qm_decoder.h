@@ -30,8 +30,18 @@ void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t star
 // followed by any other byte stands for that byte. The segment's last byte is never read; past it, zeros.
 int QmByteIn(QmDecoder& decoder, const CodedSegment& segment);
 
-// One binary decision, 0 or 1, in the given context.
-int QmDecode(QmDecoder& decoder, QmContext& context, const CodedSegment& segment);
+// The two paths of a decision that change the interval's scale: the code value in the upper
+// sub-interval, or the lower one become smaller than 0x8000.
+int QmDecodeUpper(QmDecoder& decoder, QmContext& context, const CodedSegment& segment);
+int QmDecodeLowerRenormalising(QmDecoder& decoder, QmContext& context, const CodedSegment& segment);
+
+// One binary decision, 0 or 1, in the given context. Inline: most decisions take the first return.
+inline int QmDecode(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
+    decoder.a -= context.qe;
+    if ((decoder.c >> 16) >= decoder.a) return QmDecodeUpper(decoder, context, segment);
+    if (decoder.a >= 0x8000) return context.mps;
+    return QmDecodeLowerRenormalising(decoder, context, segment);
+}
 
 // True once the decoder's read position has passed the segment's end.
 inline bool SegmentExhausted(const QmDecoder& decoder, const CodedSegment& segment) {

@@ -6,6 +6,7 @@
 #include "photo_harness.h"
 #include "photo_record.h"
 #include "shape_encoder.h"
+#include "synthetic_photos.h"
 
 namespace {
 
@@ -56,5 +57,7 @@ int main(int argc, char** argv) {
     shape.chain = photo_kit::TraceOutline(mask);
     parts.shape_stream = photo_kit::EncodeShape(shape);
     WriteSeeds(folder, "ellipse", photo_kit::AssembleRecord(parts));
+    WriteSeeds(folder, "face", photo_kit::EncodePhoto(photo_test::FacePhoto(), 2000));
+    WriteSeeds(folder, "face-outline", photo_kit::EncodePhoto(photo_test::FaceInOutline(), 450));
     return 0;
 }

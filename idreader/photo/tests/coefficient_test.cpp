@@ -55,6 +55,7 @@ void UseShape(Fixture& f, const std::function<bool(int x, int y)>& inside) {
         }
     }
     BuildShapePyramid(f.state->shape_mask, f.state->shape_pyramid, kShapeLevels);
+    ClassifyPlaces(*f.state);
 }
 
 struct RoundTripCase {
@@ -175,20 +176,26 @@ TEST(DetailBands, LieWhereTheDecompositionPutsThem) {
     EXPECT_EQ(level1.columns, 56);
 }
 
+// The zerotree rules as the kit's encoder applies them; the round trips above hold the decoder to them.
 class Ancestry : public testing::Test {
 protected:
     void SetUp() override {
-        for (auto& row : f.state->states) row.fill(kNotCoded);
+        for (auto& row : *states) row.fill(kNotCoded);
     }
+    bool AncestorMarked(int level, int r, int c) { return photo_kit::AncestorMarked(*states, level, r, c); }
+    bool DescendantInShape(int level, int r, int c) {
+        return photo_kit::DescendantInShape(f.state->shape_pyramid, level, r, c);
+    }
+    std::unique_ptr<Coefficients> states = std::make_unique<Coefficients>();
     Fixture f;
 };
 
 TEST_F(Ancestry, ZerotreeParentHidesItsChildren) {
-    f.state->states[0][7] = kZerotreeRoot;  // level 4, orientation 1
-    EXPECT_TRUE(AncestorMarked(*f.state, 3, 0, 14));
-    EXPECT_TRUE(AncestorMarked(*f.state, 3, 1, 15));
-    EXPECT_FALSE(AncestorMarked(*f.state, 3, 2, 14));
-    EXPECT_FALSE(AncestorMarked(*f.state, 4, 0, 7));  // level 4 has no parent
+    (*states)[0][7] = kZerotreeRoot;  // level 4, orientation 1
+    EXPECT_TRUE(AncestorMarked(3, 0, 14));
+    EXPECT_TRUE(AncestorMarked(3, 1, 15));
+    EXPECT_FALSE(AncestorMarked(3, 2, 14));
+    EXPECT_FALSE(AncestorMarked(4, 0, 7));  // level 4 has no parent
 }
 
 TEST_F(Ancestry, WalkSkipsAncestorsNotCodedInThisPlane) {
@@ -199,22 +206,22 @@ TEST_F(Ancestry, WalkSkipsAncestorsNotCodedInThisPlane) {
                                                      {kBecamePositive, false},
                                                      {kEmptyDescendantsCoded, false}};
     for (const auto& [decision, marked] : grandparents) {
-        f.state->states[0][14] = decision;
-        EXPECT_EQ(AncestorMarked(*f.state, 2, 0, 56), marked) << decision;
+        (*states)[0][14] = decision;
+        EXPECT_EQ(AncestorMarked(2, 0, 56), marked) << decision;
     }
-    f.state->states[0][28] = kIsolatedZero;  // the nearest coded ancestor decides
-    f.state->states[0][14] = kZerotreeRoot;
-    EXPECT_FALSE(AncestorMarked(*f.state, 2, 0, 56));
+    (*states)[0][28] = kIsolatedZero;  // the nearest coded ancestor decides
+    (*states)[0][14] = kZerotreeRoot;
+    EXPECT_FALSE(AncestorMarked(2, 0, 56));
 }
 
 TEST_F(Ancestry, DescendantsCountOnlyWhereACoefficientExists) {
-    EXPECT_FALSE(DescendantInShape(*f.state, 1, 64, 56));
+    EXPECT_FALSE(DescendantInShape(1, 64, 56));
     f.state->shape_pyramid[2][30] = kMovedByRowPass;
-    EXPECT_FALSE(DescendantInShape(*f.state, 2, 1, 15));
+    EXPECT_FALSE(DescendantInShape(2, 1, 15));
     f.state->shape_pyramid[3][31] = 1;
-    EXPECT_TRUE(DescendantInShape(*f.state, 2, 1, 15));
-    EXPECT_TRUE(DescendantInShape(*f.state, 4, 0, 7));  // two levels further down
-    EXPECT_FALSE(DescendantInShape(*f.state, 4, 1, 7));
+    EXPECT_TRUE(DescendantInShape(2, 1, 15));
+    EXPECT_TRUE(DescendantInShape(4, 0, 7));  // two levels further down
+    EXPECT_FALSE(DescendantInShape(4, 1, 7));
 }
 
 }  // namespace

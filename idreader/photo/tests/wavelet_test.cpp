@@ -132,6 +132,7 @@ TEST(SaDwt, ReconstructsShapedPicturesCloselyAndLeavesTheOutsideAlone) {
         }
     }
     state.coefficients = photo_kit::ForwardSaDwt(*samples, state.shape_mask);
+    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
     PrepareReconstruction(state);
     ReconstructComponent(state, 1);
     int largest = 0;

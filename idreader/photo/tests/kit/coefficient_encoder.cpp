@@ -23,6 +23,7 @@ public:
 
     CoefficientCoder(const Plane<int32_t>& coefficients, const ShapePlane& pyramid, Emit emit)
         : source_(coefficients), emit_(std::move(emit)) {
+        for (auto& row : *states_) row.fill(card_photo::kNotCoded);
         view_->shape_pyramid = pyramid;
         card_photo::CoefficientModels& models = view_->coefficient_models;
         card_photo::InitSymbolModel(models.low_band, 3);
@@ -35,7 +36,7 @@ public:
     // Codes planes top_plane to 0; false when emit stopped it.
     bool Run(int top_plane) {
         for (int plane = top_plane; plane >= 0; --plane) {
-            for (auto& row : view_->states) row.fill(card_photo::kNotCoded);
+            for (auto& row : *states_) row.fill(card_photo::kNotCoded);
             threshold_ = int32_t{1} << plane;
             if (!LowBand() || !DetailBands()) return false;
             if (plane > 0) {
@@ -74,7 +75,7 @@ private:
 
     bool Code(card_photo::SymbolModel& model, int r, int c, int symbol) {
         if (!emit_(model, symbol)) return false;
-        view_->states[r][c] = symbol;
+        (*states_)[r][c] = symbol;
         if (symbol == card_photo::kBecamePositive || symbol == card_photo::kBecameNegative) {
             view_->coefficients[r][c] = symbol == card_photo::kBecamePositive ? threshold_ : -threshold_;
             view_->significance[r][c] = 1;
@@ -100,7 +101,7 @@ private:
     bool Place(int level, int r, int c) {
         card_photo::CoefficientModels& models = view_->coefficient_models;
         if (Coded(r, c)) {
-            if (Significant(r, c) || card_photo::AncestorMarked(*view_, level, r, c)) return true;
+            if (Significant(r, c) || AncestorMarked(*states_, level, r, c)) return true;
             int symbol = SignificanceSymbol(r, c);
             if (symbol < 0) {
                 symbol = level > 1 && !DescendantsInsignificant(level, r, c) ? card_photo::kIsolatedZero
@@ -108,14 +109,13 @@ private:
             }
             return Code(level == 1 ? models.finest_band : models.subband, r, c, symbol);
         }
-        if (level == 1 || card_photo::AncestorMarked(*view_, level, r, c) ||
-            !card_photo::DescendantInShape(*view_, level, r, c)) {
+        if (level == 1 || AncestorMarked(*states_, level, r, c) ||
+            !DescendantInShape(view_->shape_pyramid, level, r, c)) {
             return true;
         }
         const int symbol = DescendantsInsignificant(level, r, c) ? 0 : 1;
         if (!emit_(models.zerotree, symbol)) return false;
-        view_->states[r][c] =
-            symbol == 0 ? card_photo::kEmptyZerotreeRoot : card_photo::kEmptyDescendantsCoded;
+        (*states_)[r][c] = symbol == 0 ? card_photo::kEmptyZerotreeRoot : card_photo::kEmptyDescendantsCoded;
         return true;
     }
 
@@ -156,11 +156,38 @@ private:
     const Plane<int32_t>& source_;
     Emit emit_;
     std::unique_ptr<card_photo::PhotoWorkState> view_ = std::make_unique<card_photo::PhotoWorkState>();
+    std::unique_ptr<Plane<int32_t>> states_ = std::make_unique<Plane<int32_t>>();
     std::vector<Position> list_;
     int32_t threshold_ = 0;
 };
 
 }  // namespace
+
+bool AncestorMarked(const Plane<int32_t>& states, int level, int row, int column) {
+    row >>= 1;
+    column >>= 1;
+    for (; level < 4; ++level) {
+        const int32_t decision = states[row][column];
+        if (decision != card_photo::kNotCoded) {
+            return decision == card_photo::kZerotreeRoot || decision == card_photo::kEmptyZerotreeRoot;
+        }
+        row >>= 1;
+        column >>= 1;
+    }
+    return false;
+}
+
+bool DescendantInShape(const ShapePlane& pyramid, int level, int row, int column) {
+    for (int k = 1; k < level; ++k) {
+        const int size = 1 << k;
+        for (int r = row << k; r < (row << k) + size; ++r) {
+            for (int c = column << k; c < (column << k) + size; ++c) {
+                if (pyramid[r][c] == 1) return true;
+            }
+        }
+    }
+    return false;
+}
 
 int TopPlaneFor(const Plane<int32_t>& coefficients, const ShapePlane& pyramid) {
     int32_t largest = 0;

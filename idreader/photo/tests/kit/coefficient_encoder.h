@@ -21,4 +21,11 @@ card_photo::Plane<int32_t> CoefficientsAfter(const card_photo::Plane<int32_t>& c
                                              const card_photo::ShapePlane& pyramid, int top_plane,
                                              std::size_t decisions);
 
+// The zerotree rules as the decoding rules state them, walking the plane's decisions (kNotCoded
+// where none was taken): true when the nearest ancestor coded in this plane is a zerotree root.
+bool AncestorMarked(const card_photo::Plane<int32_t>& states, int level, int row, int column);
+
+// True when any descendant place holds a coefficient.
+bool DescendantInShape(const card_photo::ShapePlane& pyramid, int level, int row, int column);
+
 }  // namespace photo_kit

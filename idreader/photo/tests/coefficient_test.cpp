@@ -138,6 +138,47 @@ TEST(CoefficientTruncation, CutStreamsDecodeToTruncatedValues) {
     }
 }
 
+int64_t MagnitudeSum(const Coefficients& plane) {
+    int64_t sum = 0;
+    for (const auto& row : plane) {
+        for (int32_t v : row) sum += std::abs(v);
+    }
+    return sum;
+}
+
+// Literally a prefix: some count of the encoder's first decisions rebuilds exactly what the decoder
+// holds after a cut. Decisions only ever add magnitude, so the count is searched by its sum.
+TEST(CoefficientTruncation, CutStreamsDecodeAPrefixOfTheDecisions) {
+    Fixture f;
+    UseShape(f, [](int x, int y) { return (x - 40) * (x - 40) + (y - 50) * (y - 50) <= 20 * 20; });
+    FillRandom(f, 7, 2, 7);
+    const std::vector<uint8_t> stream = photo_kit::EncodeCoefficients(*f.source, f.state->shape_pyramid, 7);
+    auto after = [&](std::size_t decisions) {
+        return photo_kit::CoefficientsAfter(*f.source, f.state->shape_pyramid, 7, decisions);
+    };
+    for (int32_t keep : {3, 20, 100, 250, static_cast<int32_t>(stream.size()) - 2}) {
+        ASSERT_EQ(DecodeComponentCoefficients(*f.state, ComponentSegment(7, stream, keep)), std::nullopt);
+        const int64_t target = MagnitudeSum(f.state->coefficients);
+        std::size_t low = 0;
+        std::size_t high = 1 << 16;
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            if (MagnitudeSum(after(middle)) < target) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        bool found = false;
+        for (std::size_t d = low; !found; ++d) {
+            const Coefficients candidate = after(d);
+            if (MagnitudeSum(candidate) != target) break;
+            found = candidate == f.state->coefficients;
+        }
+        EXPECT_TRUE(found) << "cut after " << keep << " of " << stream.size() << " bytes";
+    }
+}
+
 TEST(CoefficientTruncation, SegmentEndingAtOnceLeavesEveryCoefficientZero) {
     Fixture f;
     UseShape(f, [](int, int) { return true; });

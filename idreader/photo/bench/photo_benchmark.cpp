@@ -116,22 +116,31 @@ int main(int argc, char** argv) {
     std::printf("ratio: %.2fx\n", ours / theirs);
 
     if (argc > 1) {
+        // Screened with one decode each, then the slowest timed like the others.
         double slowest = 0;
+        std::vector<uint8_t> slowest_record(kCardPhotoRecordSize);
         std::string slowest_name;
+        std::size_t records = 0;
         std::vector<uint8_t> input_record(kCardPhotoRecordSize);
         for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
             std::ifstream file(entry.path(), std::ios::binary);
             const std::vector<uint8_t> input((std::istreambuf_iterator<char>(file)),
                                              std::istreambuf_iterator<char>());
             FuzzInputToRecord(input.data(), input.size(), input_record.data());
-            const double us = MicrosecondsPerCall(
-                [&] { card_photo::DecodeCardPhotoWith(*state, input_record.data(), bmp.data(), console); });
+            const auto start = Clock::now();
+            card_photo::DecodeCardPhotoWith(*state, input_record.data(), bmp.data(), console);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            ++records;
             if (us > slowest) {
                 slowest = us;
+                slowest_record = input_record;
                 slowest_name = entry.path().filename().string();
             }
         }
-        std::printf("slowest record of %s: %s, %.1f us per decode\n", argv[1], slowest_name.c_str(), slowest);
+        const double us = MicrosecondsPerCall(
+            [&] { card_photo::DecodeCardPhotoWith(*state, slowest_record.data(), bmp.data(), console); });
+        std::printf("slowest of %zu records in %s: %s, %.1f us per decode\n", records, argv[1],
+                    slowest_name.c_str(), us);
     }
     return 0;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "photo_state.h"
+#include "shape_pyramid.h"
+
+namespace card_photo {
+
+// The band scaling around the 5/3 synthesis: 1448/1024 and 724/1024, about sqrt(2) and 1/sqrt(2).
+enum class SqrtTwoScale { kTimes = 1, kOver = 2 };
+
+// x times the scale, rounded half away from zero for x >= 0 and by subtracting 512 then flooring below.
+int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale);
+
+// Reversible 5/3 synthesis in place over positions start to end - 1 of line, which holds the low
+// coefficients at even and the high ones at odd positions; whole-sample symmetric at both ends.
+void InverseLift53(int32_t* line, int start, int end);
+
+// Synthesises one run of length in-shape samples at out[start...] from the decimated coefficient line:
+// the low coefficients from index low on, the high ones from index high on. Runs of three or more are
+// scaled first; a single sample is its scaled low coefficient.
+void InverseLift53Segment(int length, const int32_t* coefficients, int high, int low, int32_t* out,
+                          int start);
+
+// One line of len (even) entries: rebuilds the finer shape line and synthesises each run of it.
+void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
+                      int32_t* out, int32_t* out_shape);
+
+// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
+void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level);
+
+// Before the first component: zeroed component planes.
+void PrepareReconstruction(PhotoWorkState& state);
+
+// The component's coefficients back into 8-bit samples inside the shape.
+void ReconstructComponent(PhotoWorkState& state, int component);
+
+}  // namespace card_photo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "coded_segment.h"
+#include "qm_decoder.h"
+#include "symbol_model.h"
+
+namespace card_photo {
+
+// Every plane covers the picture's 126 x 102 pixels rounded up to multiples of 16, which four levels
+// of halving divide evenly; the picture occupies the top-left rows and columns.
+inline constexpr int kPlaneRows = 128;
+inline constexpr int kPlaneColumns = 112;
+inline constexpr int kPictureRows = 126;
+inline constexpr int kPictureColumns = 102;
+
+template <typename T>
+using Plane = std::array<std::array<T, kPlaneColumns>, kPlaneRows>;
+using ShapePlane = Plane<int32_t>;
+
+inline constexpr int32_t kRecordPayloadSize = 1014;
+
+// The descrambled payload and, for the component segments only, one zero byte after it.
+using RecordPayload = std::array<uint8_t, kRecordPayloadSize + 1>;
+
+inline constexpr int kComponents = 3;  // Y, Cb, Cr
+
+inline constexpr int32_t kChainCapacity = 2000;
+
+// A chain-coded outline: start point, directions and the bounding box of its points.
+struct ChainCode {
+    int32_t capacity;
+    int32_t length;
+    int32_t x0;
+    int32_t y0;
+    int32_t min_x;
+    int32_t max_x;
+    int32_t min_y;
+    int32_t max_y;
+    std::array<int32_t, kChainCapacity> directions;
+};
+
+// Bytes 0 or 0xFF, addressed relative to the chain's bounding box.
+using FillRaster = std::array<std::array<uint8_t, kPictureColumns>, kPictureRows>;
+
+// A (row, column) place of the work area.
+struct Position {
+    int32_t row;
+    int32_t column;
+};
+
+inline constexpr int32_t kPositionListCapacity = kPlaneRows * kPlaneColumns;
+
+struct PositionList {
+    int32_t count;
+    std::array<Position, kPositionListCapacity> entries;
+};
+
+// The models of one component's coefficient stream, set up afresh for each component.
+struct CoefficientModels {
+    SymbolModel low_band;     // 3 symbols
+    SymbolModel subband;      // 4 symbols, levels 2 to 4
+    SymbolModel finest_band;  // 3 symbols, level 1
+    SymbolModel zerotree;     // 2 symbols, places without a coefficient
+    SymbolModel refinement;   // 2 symbols
+};
+
+using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
+using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
+
+// All the decoder's storage: fixed size, nothing allocated while decoding. The shipped decoder keeps
+// one for the process; each decode rewrites what it reads, so no call depends on the one before.
+struct PhotoWorkState {
+    RecordPayload payload;
+    CodedSegment shape_segment;
+    std::array<CodedSegment, kComponents> component_segments;
+    QmDecoder decoder;
+
+    SymbolModel bit_model;
+    SymbolModel direction_model;
+    ChainCode chain;
+    FillRaster fill_raster;
+    ShapePlane shape_mask;  // 1 inside the shape, 0 outside
+    ShapePlane shape_pyramid;
+    std::array<uint8_t, 3> background_colour;  // painted as R, G, B
+
+    CoefficientModels coefficient_models;
+    Plane<uint8_t> place_kinds;     // per decode: what each place of the bands can carry
+    Plane<uint8_t> ancestor_marks;  // per bit plane: 1 when a zerotree root above hides the place
+    Plane<int32_t> coefficients;
+    Plane<int32_t> significance;  // 1 once the coefficient is significant
+    PositionList significance_list;
+    PositionList partition_buffer;
+
+    Plane<int32_t> transform_plane;
+    ShapePlane transform_shape;
+    std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
+
+    RgbImage rgb_image;
+};
+
+}  // namespace card_photo

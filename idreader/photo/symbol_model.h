@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "coded_segment.h"
+#include "qm_decoder.h"
+
+namespace card_photo {
+
+// A node of a symbol model's decision tree, decided in the context of the same number. For each
+// decision a leaf flag of 1 makes the value the symbol; 0 makes it the next node.
+struct TreeNode {
+    int8_t leaf0;
+    int8_t value0;
+    int8_t leaf1;
+    int8_t value1;
+};
+
+inline constexpr int kModelContexts = 8;
+using SymbolTree = std::array<TreeNode, kModelContexts>;
+
+// An alphabet of 2, 3, 4 or 8 symbols coded as a walk down a fixed binary tree of adaptive contexts.
+struct SymbolModel {
+    std::array<QmContext, kModelContexts> contexts;
+    SymbolTree tree;
+};
+
+// The tree of an alphabet size, or nullptr for a size without one.
+const SymbolTree* SymbolTreeFor(int alphabet);
+
+// Fresh statistics; the tree of the alphabet (another size keeps the tree as it was).
+void InitSymbolModel(SymbolModel& model, int alphabet);
+
+int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment);
+
+// An n-bit unsigned number, most significant bit first, each bit one symbol of the model; -1 for n <= 0.
+int32_t DecodeBits(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment, int n);
+
+}  // namespace card_photo

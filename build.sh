@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh       install what is missing, build the four deliverables into dist/
 # ./build.sh test  the same, then build and run every test (native, Wine, GUI, fuzz smoke)
-# ./build.sh bench the same as build, then run the benchmarks (CTest label bench) under Wine and show their output
+# ./build.sh bench the same as build, then run the benchmark programs (the capture pipeline under Wine, the card
+#                  photo decoder natively against libjpeg-turbo) and show the figures they print
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -9,7 +10,7 @@ BUILD=$ROOT/build
 MODE=${1:-build}
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev googletest g++-mingw-w64-i686
-  wine wine32 wine64 xvfb x11-utils imagemagick fonts-wqy-microhei locales libicu-dev)
+  wine wine32 wine64 xvfb x11-utils imagemagick fonts-wqy-microhei locales libicu-dev libjpeg62-turbo-dev)
 
 install_missing_packages() {
   local missing=()
@@ -110,6 +111,9 @@ build_deliverables
 if [[ $MODE == bench ]]; then
   setup_wine_environment
   ctest --preset win32 -L bench --verbose
+  build_preset bench
+  # A fuzzer's corpus folder may be named instead, to time the slowest record it found.
+  "$BUILD/bench/bin/photo_benchmark" "${2:-$ROOT/idreader/photo/fuzz/seeds}"
   exit
 fi
 [[ $MODE == test ]] || { echo "usage: ./build.sh [test|bench]" >&2; exit 2; }

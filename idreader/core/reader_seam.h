@@ -45,7 +45,8 @@ public:
 };
 
 // The library's own photo decoder: 1 when it wrote a complete BMP file image of kPhotoBmpBytes
-// into `bmp`, 0 when it rejects the photo record.
-using PhotoDecoder = int (*)(const unsigned char* photoRecord, unsigned char* bmp);
+// into `bmp` from the kPhotoRecordBytes of `photoRecord`, any other value when it rejects the
+// record.
+using PhotoDecoder = int32_t (*)(const uint8_t* photoRecord, uint8_t* bmp);
 
 }  // namespace vossik

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "card_photo.h"
 #include "library.h"
 #include "outside_libraries.h"
 
@@ -42,9 +43,12 @@ public:
     }
 };
 
+// The decoder fills the read's buffers, so their sizes must be the ones it works with.
+static_assert(kCardPhotoRecordSize == kPhotoRecordBytes && kCardPhotoBmpSize == kPhotoBmpBytes);
+
 SdtReaderCalls g_readerCalls;
 Win32Host g_host;
-ReaderContext g_reader{g_readerCalls, g_host};
+ReaderContext g_reader{.reader = g_readerCalls, .host = g_host, .decodePhoto = DecodeCardPhoto};
 
 std::optional<LibraryPaths> OwnPaths(HMODULE self) {
     wchar_t name[kPathCapacity];

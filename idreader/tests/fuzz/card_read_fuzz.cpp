@@ -1,12 +1,18 @@
-// A card from the reader: text record, reported lengths and fingerprint bytes as the input gives
-// them, through both reads and every accessor, each accessor with a guard behind the width the
-// caller provides.
+// A card from the reader: text record, reported lengths, photo record and fingerprint bytes as
+// the input gives them, through both reads with the library's own photo decoder and every
+// accessor, each accessor with a guard behind the width the caller provides.
+//
+// Input: text record (256) | three reported lengths (12) | mode (1) | photo (up to 1025, as the
+// photo decoder's own fuzz target takes it: raw, or a payload under a valid header) | fingerprint.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "../../photo/fuzz/fuzz_record.h"
 #include "../native/simulated_reader_calls.h"
+#include "card_photo.h"
 #include "core/card_reading.h"
 #include "core/field_accessors.h"
 
@@ -15,6 +21,7 @@ namespace {
 using namespace vossik;
 
 constexpr size_t kLengthsBytes = 12;
+constexpr size_t kPhotoInputBytes = kPhotoRecordBytes + 1;
 constexpr unsigned char kGuard = 0xA5;
 constexpr size_t kGuardBytes = 16;
 
@@ -71,14 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lib->context.state = ConnectionState{};
     lib->context.card = CardFields{};
     lib->context.fingerprint = FingerprintStore{};
+    lib->context.decodePhoto = DecodeCardPhoto;
     standin::SimulatedReader& sim = lib->reader.sim;
     sim.Reset();
     sim.SetText(data);
     const uint8_t* lengths = data + kTextRecordBytes;
     sim.SetReportedLengths(Read32(lengths), Read32(lengths + 4), Read32(lengths + 8));
     const uint8_t mode = data[kTextRecordBytes + kLengthsBytes];
-    const uint8_t* print = data + kTextRecordBytes + kLengthsBytes + 1;
-    sim.SetFingerprint(print, size - kTextRecordBytes - kLengthsBytes - 1);
+    const uint8_t* photoInput = data + kTextRecordBytes + kLengthsBytes + 1;
+    const size_t photoInputBytes = std::min(size - kTextRecordBytes - kLengthsBytes - 1, kPhotoInputBytes);
+    uint8_t photo[kPhotoRecordBytes];
+    FuzzInputToRecord(photoInput, photoInputBytes, photo);
+    sim.SetPhoto(photo);
+    const uint8_t* print = photoInput + photoInputBytes;
+    sim.SetFingerprint(print, static_cast<size_t>(data + size - print));
     sim.SetSpill(mode & 0x80 ? 3000 : 0);
     lib->host.getBmpAnswer = mode & 0x40 ? std::optional<int>(mode & 1) : std::nullopt;
 
@@ -89,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         ReadContent(lib->context, mode & 4 ? 1 : 0);
     }
+    // The photo's image is written whole or not at all.
+    if (lib->host.Exists("zp.bmp") && lib->host.Contents("zp.bmp").size() != kPhotoBmpBytes) std::abort();
     CheckAccessors(lib->context);
     std::vector<unsigned char> out(kFingerprintRecordBytes);
     unsigned outLength = 0;

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "../kit_photo_card.h"
 #include "card_fixture.h"
+#include "card_photo.h"
 #include "core/card_reading.h"
 #include "core/field_accessors.h"
 
@@ -149,6 +151,44 @@ TEST(CardReading, WithoutAnOwnDecoderEveryPhotoGoesToThePhotoLibrary) {
     EXPECT_EQ(ReadContent(lib.context, 0), 1);
     EXPECT_EQ(lib.host.getBmpCalls, 1);
     EXPECT_FALSE(lib.host.Exists("zp.bmp"));
+}
+
+// The library's own decoder behind the seam, on records of the encoder kit.
+class OwnDecoder : public ::testing::Test {
+protected:
+    CardOnReader lib;
+
+    int Read(const photo_kit::PhotoRecord& photo) {
+        lib.reader.sim.SetPhoto(photo.data());
+        lib.context.decodePhoto = DecodeCardPhoto;
+        ::testing::internal::CaptureStdout();
+        const int result = ReadContent(lib.context, 0);
+        printed = ::testing::internal::GetCapturedStdout();
+        return result;
+    }
+    std::string printed;
+};
+
+TEST_F(OwnDecoder, KitRecordGivesTheDecodersImage) {
+    const photo_kit::PhotoRecord photo = KitPhotoRecord();
+    EXPECT_EQ(Read(photo), 1);
+    std::string bmp(kPhotoBmpBytes, '\0');
+    ASSERT_EQ(DecodeCardPhoto(photo.data(), reinterpret_cast<uint8_t*>(bmp.data())), 1);
+    const std::string written = lib.host.Contents("zp.bmp");
+    EXPECT_EQ(written, bmp);
+    EXPECT_EQ(Sha256Of(written), kKitPhotoBmpSha256);
+    EXPECT_EQ(lib.host.Contents("zp.wlt"), std::string(photo.begin(), photo.end()));
+    EXPECT_EQ(lib.host.getBmpCalls, 0);
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(OwnDecoder, RejectedRecordGoesToThePhotoLibraryAfterOneMessage) {
+    const photo_kit::PhotoRecord photo = RejectedPhotoRecord();
+    EXPECT_EQ(Read(photo), 1);
+    EXPECT_EQ(printed, HeaderMessage());
+    EXPECT_EQ(lib.host.getBmpCalls, 1);
+    EXPECT_FALSE(lib.host.Exists("zp.bmp"));
+    EXPECT_EQ(lib.host.Contents("zp.wlt"), std::string(photo.begin(), photo.end()));
 }
 
 TEST(CardReading, FailedReaderLeavesNoStaleFilesAndEmptyFields) {

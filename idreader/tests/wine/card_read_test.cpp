@@ -6,6 +6,7 @@
 #include <array>
 
 #include "../card_text_record.h"
+#include "../kit_photo_card.h"
 #include "core/code_page.h"
 #include "reader_folder.h"
 #include "vossik.h"
@@ -32,11 +33,7 @@ CardTextRecord CardAlikeInBothScripts() {
 std::string Gbk(const std::u16string& text) { return codepage::Ucs2ToGbk(text); }
 std::string Big5(const std::u16string& text) { return codepage::Utf16ToBig5(text); }
 
-std::array<unsigned char, kPhotoRecordBytes> Photo() {
-    std::array<unsigned char, kPhotoRecordBytes> photo{};
-    for (size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<unsigned char>(i * 3 + 1);
-    return photo;
-}
+std::string Bytes(const photo_kit::PhotoRecord& record) { return std::string(record.begin(), record.end()); }
 
 std::wstring OwnFolderName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -53,12 +50,19 @@ protected:
         ASSERT_TRUE(vossik.loaded());
         ASSERT_TRUE(sdtapi.found() && wltrs.found());
         sdtapi.SetText(CardAlikeInBothScripts().data());
-        sdtapi.SetPhoto(Photo().data());
+        sdtapi.SetPhoto(KitPhotoRecord().data());
         ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
         ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
     }
 
     int ReadContent(int active) { return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(active); }
+    // A read of a card whose photo the library's own decoder rejects; what the decoder printed.
+    std::string ReadRejectedPhoto(int& result) {
+        sdtapi.SetPhoto(RejectedPhotoRecord().data());
+        ::testing::internal::CaptureStdout();
+        result = ReadContent(0);
+        return ::testing::internal::GetCapturedStdout();
+    }
     std::string File(const wchar_t* name) const { return FileContents(folder.path() + name); }
     bool Exists(const wchar_t* name) const { return FileExists(folder.path() + name); }
 
@@ -86,9 +90,19 @@ const std::u16string kText =
 TEST_F(ShippedCardRead, FilesBesideTheLibrary) {
     EXPECT_EQ(ReadContent(0), 1);
     EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
-    const auto photo = Photo();
-    EXPECT_EQ(File(L"zp.wlt"), std::string(photo.begin(), photo.end()));
-    EXPECT_FALSE(Exists(L"zp.bmp"));  // no own decoder in this build: the photo library made it
+    EXPECT_EQ(File(L"zp.wlt"), Bytes(KitPhotoRecord()));
+    const std::string bmp = File(L"zp.bmp");
+    EXPECT_EQ(Sha256Of(bmp), kKitPhotoBmpSha256);
+    EXPECT_EQ(wltrs.Calls(), "");
+}
+
+TEST_F(ShippedCardRead, RejectedPhotoGoesToThePhotoLibrary) {
+    int result = -1;
+    EXPECT_EQ(ReadRejectedPhoto(result), HeaderMessage());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
+    EXPECT_EQ(File(L"zp.wlt"), Bytes(RejectedPhotoRecord()));
+    EXPECT_FALSE(Exists(L"zp.bmp"));  // the photo library would have made it
     const std::wstring wlt = folder.path() + L"\\zp.wlt";
     EXPECT_EQ(wltrs.Calls(), std::string(wlt.begin(), wlt.end()) + " 1\n");
 }
@@ -125,7 +139,9 @@ TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
 
 TEST_F(ShippedCardRead, PhotoLibraryRefusingFailsTheRead) {
     wltrs.SetAnswer(0);
-    EXPECT_EQ(ReadContent(0), 0);
+    int result = -1;
+    ReadRejectedPhoto(result);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
     EXPECT_TRUE(Exists(L"zp.wlt"));
     EXPECT_FALSE(Exists(L"zp.bmp"));
@@ -194,26 +210,39 @@ protected:
 };
 
 TEST_F(ShippedCardReadWithoutGetBmp, RejectedPhotoWithoutGetBmpFailsTheRead) {
-    EXPECT_EQ(ReadContent(0), 0);
+    int result = -1;
+    ReadRejectedPhoto(result);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(File(L"wz.txt"), Gbk(kText));
     EXPECT_TRUE(Exists(L"zp.wlt"));
     EXPECT_FALSE(Exists(L"zp.bmp"));
 }
 
 // Files go into any folder; the photo library, which takes an 8-bit path, cannot be handed one
-// that the ANSI code page (here 1252) cannot spell, so a photo it would have to make fails.
-TEST(ShippedCardReadChineseFolder, FilesAreWrittenButThePhotoLibraryIsNotAsked) {
+// that the ANSI code page (here 1252) cannot spell, so only a photo the own decoder makes succeeds.
+TEST(ShippedCardReadChineseFolder, OnlyTheOwnDecoderCanMakeThePhoto) {
     ReaderFolder folder(L"read-\u8bfb\u5361", kAllStandins);  // 读卡
     LoadedVossik vossik(folder.path());
     ASSERT_TRUE(vossik.loaded());
     SdtapiStandin sdtapi;
     sdtapi.SetText(CardAlikeInBothScripts().data());
+    const auto read = [&](const photo_kit::PhotoRecord& photo) {
+        sdtapi.SetPhoto(photo.data());
+        EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+        return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0);
+    };
     ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
-    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
-    EXPECT_EQ(vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0), 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(read(RejectedPhotoRecord()), 0);
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(FileContents(folder.path() + L"wz.txt"), Gbk(kText));
     EXPECT_TRUE(FileExists(folder.path() + L"zp.wlt"));
+    EXPECT_FALSE(FileExists(folder.path() + L"zp.bmp"));
     EXPECT_EQ(WltrsStandin().Calls(), "");
+
+    EXPECT_EQ(read(KitPhotoRecord()), 1);
+    const std::string bmp = FileContents(folder.path() + L"zp.bmp");
+    EXPECT_EQ(Sha256Of(bmp), kKitPhotoBmpSha256);
 }
 
 }  // namespace

@@ -114,24 +114,32 @@ TEST_F(ShippedCardRead, RawTextFormWithActiveOne) {
 
 TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
     ASSERT_EQ(ReadContent(0), 1);
-    EXPECT_EQ(Field("GetPeopleName", 30, 30), Gbk(u"王中山") + std::string(12, ' '));
-    EXPECT_EQ(Field("GetPeopleSex", 2, 2), Gbk(u"女"));
-    EXPECT_EQ(Field("GetPeopleNation", 18, 4), Gbk(u"蒙古"));
-    EXPECT_EQ(Field("GetPeopleBirthday", 16, 16), "1990-02-15");
-    EXPECT_EQ(Field("GetPeopleAddress", 70, 70), Gbk(u"上海市中山路100") + std::string(26, ' '));
-    EXPECT_EQ(Field("GetPeopleIDCode", 36, 36), "31010119900215002X");
-    EXPECT_EQ(Field("GetDepartment", 30, 30), Gbk(u"上海市公安局") + std::string(9, ' '));
-    EXPECT_EQ(Field("GetStartDate", 16, 16), "2020.03.01");
-    EXPECT_EQ(Field("GetEndDate", 16, 16), "2040.03.01");
-    EXPECT_EQ(Field("GetPeopleNameBig5", 30, 30), Big5(u"王中山") + std::string(12, ' '));
-    EXPECT_EQ(Field("GetPeopleSexBig5", 2, 2), Big5(u"女"));
-    EXPECT_EQ(Field("GetPeopleNationBig5", 18, 4), Big5(u"蒙古"));
-    EXPECT_EQ(Field("GetPeopleBirthdayBig5", 16, 16), "1990-02-15");
-    EXPECT_EQ(Field("GetPeopleAddressBig5", 70, 70), Big5(u"上海市中山路100") + std::string(26, ' '));
-    EXPECT_EQ(Field("GetPeopleIDCodeBig5", 36, 36), "31010119900215002X");
-    EXPECT_EQ(Field("GetDepartmentBig5", 30, 30), Big5(u"上海市公安局") + std::string(9, ' '));
-    EXPECT_EQ(Field("GetStartDateBig5", 16, 16), "2020.03.01");
-    EXPECT_EQ(Field("GetEndDateBig5", 16, 16), "2040.03.01");
+    struct FieldCase {
+        const char* accessor;
+        size_t width;
+        int reportedLength;
+        std::u16string text;  // UCS-2, converted to each export's code page below
+        size_t padding;
+    };
+    const FieldCase fields[] = {
+        {"GetPeopleName", 30, 30, u"王中山", 12},
+        {"GetPeopleSex", 2, 2, u"女", 0},
+        {"GetPeopleNation", 18, 4, u"蒙古", 0},
+        {"GetPeopleBirthday", 16, 16, u"1990-02-15", 0},
+        {"GetPeopleAddress", 70, 70, u"上海市中山路100", 26},
+        {"GetPeopleIDCode", 36, 36, u"31010119900215002X", 0},
+        {"GetDepartment", 30, 30, u"上海市公安局", 9},
+        {"GetStartDate", 16, 16, u"2020.03.01", 0},
+        {"GetEndDate", 16, 16, u"2040.03.01", 0},
+    };
+    for (const FieldCase& field : fields) {
+        const std::string padding(field.padding, ' ');
+        EXPECT_EQ(Field(field.accessor, field.width, field.reportedLength), Gbk(field.text) + padding)
+            << field.accessor;
+        const std::string big5Accessor = std::string(field.accessor) + "Big5";
+        EXPECT_EQ(Field(big5Accessor.c_str(), field.width, field.reportedLength), Big5(field.text) + padding)
+            << big5Accessor;
+    }
     char samId[26] = {};
     EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");

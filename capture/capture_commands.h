@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image_frame.h"
 #include "packet_transport.h"
 
 namespace kestrane {
@@ -25,8 +26,8 @@ enum CaptureCommand : uint8_t {
     CmdReadDescPage = 0x44,
 };
 
-// The frame: 256 x 360 grey bytes, read in two halves.
-inline constexpr size_t kImageReadBytes = 92160;
+// The frame, read in two halves.
+inline constexpr size_t kImageReadBytes = image::kFrameBytes;
 // One description page arrives as 700 raw bytes; its 256 bytes start at offset 9.
 inline constexpr size_t kDescPageReadBytes = 700;
 inline constexpr size_t kDescPageDataOffset = 9;

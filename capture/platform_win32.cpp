@@ -5,6 +5,8 @@
 #include <setupapi.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "process_platform.h"
@@ -96,7 +98,10 @@ public:
         const HDEVINFO info = SetupDiGetClassDevsA(&kDiskInterfaceGuid, nullptr, nullptr,
                                                    DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
         if (info == INVALID_HANDLE_VALUE) return nullptr;
-        return std::make_unique<Win32DiskInterfaceList>(info);
+        // Without memory for its owner the list would outlive the call.
+        std::unique_ptr<Win32DiskInterfaceList> list(new (std::nothrow) Win32DiskInterfaceList(info));
+        if (!list) SetupDiDestroyDeviceInfoList(info);
+        return list;
     }
 
     void Close(DeviceHandle device) override { CloseHandle(ToHandle(device)); }

@@ -49,12 +49,18 @@ void DeleteOutputFile(const ReaderContext& context, const char* name) {
     if (!std::filesystem::is_directory(path, error)) std::filesystem::remove(path, error);
 }
 
-// Writes a whole file; one that cannot be created is skipped. True when it was created.
+// Writes a whole file; one that cannot be created is skipped, and one that cannot be written in
+// full (a full disk) is removed, so no half-written file is left for the caller. True when written.
 bool WriteOutputFile(const ReaderContext& context, const char* name, const void* bytes, size_t size) {
-    std::ofstream file(OutputFile(context, name), std::ios::binary | std::ios::trunc);
+    const std::filesystem::path path = OutputFile(context, name);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    return true;
+    file.close();
+    if (file) return true;
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return false;
 }
 
 int ReadCard(ReaderContext& context, ReadKind kind, int active) {

@@ -1,7 +1,9 @@
 #include "dialog_driver.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "call_log.h"
 #include "dialog_texts.h"
@@ -10,8 +12,6 @@ namespace pendrala::testing {
 namespace {
 
 constexpr DWORD kPatienceMs = 30000;
-// How long a handler's next message box may take to appear after the dialog answered.
-constexpr DWORD kMessageBoxGraceMs = 300;
 constexpr int kMessageBoxTextId = 0xFFFF;
 
 std::wstring ClassOf(HWND window) {
@@ -204,22 +204,25 @@ void PendralaRun::Settle() const {
 
 std::vector<std::wstring> PendralaRun::Press(int controlId) {
     std::vector<std::wstring> messages;
-    // Posted: a handler's message box would block a sent click until the box is closed.
-    PostMessageW(GetDlgItem(m_dialog, controlId), BM_CLICK, 0, 0);
-    for (;;) {
-        Settle();
-        // A message box disables the dialog before it shows: then wait for it as long as it takes.
-        HWND box = nullptr;
-        const DWORD deadline =
-            GetTickCount() + (IsWindowEnabled(m_dialog) ? kMessageBoxGraceMs : kPatienceMs);
-        while ((box = FindMessageBox()) == nullptr && GetTickCount() < deadline) {
+    // Sent from a thread of its own: the send returns only when the handler has run to its end, while
+    // this thread reads and closes every message box the handler shows on the way. No guess at how
+    // long a handler may take between two boxes.
+    const HWND button = GetDlgItem(m_dialog, controlId);
+    std::atomic<bool> handled{false};
+    std::thread click([button, &handled] {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, kPatienceMs, &answer);
+        handled = true;
+    });
+    while (!handled) {
+        if (const HWND box = FindMessageBox()) {
+            messages.push_back(TakeMessageBox(box));
+        } else {
             Sleep(10);
         }
-        if (box == nullptr) {
-            return messages;
-        }
-        messages.push_back(TakeMessageBox(box));
     }
+    click.join();
+    return messages;
 }
 
 std::wstring PendralaRun::Text(int controlId) const {

@@ -20,20 +20,21 @@ int Guarded(Call call) {
 using vossik::Field;
 using vossik::Reader;
 
-int FieldGbk(Field field, char* out, int* len) {
-    if (!out || !len) return 0;
-    return Guarded([&] { return vossik::GetFieldGbk(Reader(), field, out, len); });
-}
-
-int FieldBig5(Field field, char* out, int* len) {
-    if (!out || !len) return 0;
-    return Guarded([&] { return vossik::GetFieldBig5(Reader(), field, out, len); });
-}
-
+// An accessor export: null checks and the guard around the core's accessor.
 template <typename Accessor>
 int Named(Accessor accessor, char* out, int* len) {
     if (!out || !len) return 0;
     return Guarded([&] { return accessor(Reader(), out, len); });
+}
+
+int FieldGbk(Field field, char* out, int* len) {
+    return Named([field](auto& reader, char* o, int* l) { return vossik::GetFieldGbk(reader, field, o, l); },
+                 out, len);
+}
+
+int FieldBig5(Field field, char* out, int* len) {
+    return Named([field](auto& reader, char* o, int* l) { return vossik::GetFieldBig5(reader, field, o, l); },
+                 out, len);
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ struct PositionList {
     std::array<Position, kPositionListCapacity> entries;
 };
 
+// A place of a detail band; rows and columns of the plane fit a byte.
+struct BandPlace {
+    uint8_t row;
+    uint8_t column;
+};
+
+inline constexpr int32_t kBandPlaceCapacity = (kPlaneRows / 2) * (kPlaneColumns / 2);  // a level-1 band
+
+// Places of one band in its scanning order.
+struct BandPlaceList {
+    int32_t count;
+    std::array<BandPlace, kBandPlaceCapacity> entries;
+};
+
 // The models of one component's coefficient stream, set up afresh for each component.
 struct CoefficientModels {
     SymbolModel low_band;     // 3 symbols
@@ -87,8 +101,11 @@ struct PhotoWorkState {
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 
     CoefficientModels coefficient_models;
-    Plane<uint8_t> place_kinds;     // per decode: what each place of the bands can carry
-    Plane<uint8_t> ancestor_marks;  // per bit plane: 1 when a zerotree root above hides the place
+    Plane<uint8_t> place_kinds;  // per decode: what each place of the bands can carry
+    // Per bit plane and orientation: the places of the band just coded whose children are visited
+    // next, one list for even and one for odd levels.
+    std::array<std::array<BandPlaceList, 2>, 3> open_places;
+    BandPlaceList band_visits;  // the places of the band being coded that no zerotree root hides
     Plane<int32_t> coefficients;
     Plane<int32_t> significance;  // 1 once the coefficient is significant
     PositionList significance_list;

@@ -12,18 +12,49 @@ int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale) {
     return static_cast<int32_t>(product >= 0 ? (product + 512) >> 10 : (product - 512) >> 10);
 }
 
-void InverseLift53(int32_t* line, int start, int end) {
+namespace {
+
+// The two lifting steps: the low samples from the high ones around them, then the high samples from
+// the low ones just rebuilt.
+int32_t LowStep(int32_t x, int32_t before, int32_t after) {
+    return WrapSub(x, WrapAdd(WrapAdd(before, after), 2) >> 2);
+}
+int32_t HighStep(int32_t x, int32_t before, int32_t after) { return WrapAdd(x, WrapAdd(before, after) >> 1); }
+
+// One step at positions first, first + 2, ... below end. Only the first and the last position can
+// reach past the run, where the line is mirrored about its end samples.
+template <typename Step>
+void LiftPositions(int32_t* line, int start, int end, int first, Step step) {
     auto at = [&](int i) {
         if (i < start) return line[2 * start - i];
         if (i >= end) return line[2 * (end - 1) - i];
         return line[i];
     };
-    for (int p = start + (start & 1); p < end; p += 2) {
-        line[p] = WrapSub(line[p], WrapAdd(WrapAdd(at(p - 1), at(p + 1)), 2) >> 2);
+    int p = first;
+    if (p < end && p == start) {
+        line[p] = step(line[p], at(p - 1), at(p + 1));
+        p += 2;
     }
-    for (int p = start + 1 - (start & 1); p < end; p += 2) {
-        line[p] = WrapAdd(line[p], WrapAdd(at(p - 1), at(p + 1)) >> 1);
-    }
+    for (; p + 1 < end; p += 2) line[p] = step(line[p], line[p - 1], line[p + 1]);
+    if (p < end) line[p] = step(line[p], at(p - 1), at(p + 1));
+}
+
+// Scaled coefficients into every second position from first on, below end.
+void ScaleInto(const int32_t* coefficients, int32_t* out, int first, int end, SqrtTwoScale scale) {
+    for (int p = first; p < end; p += 2) out[p] = ScaleSqrt2(*coefficients++, scale);
+}
+
+void CopyInto(const int32_t* coefficients, int32_t* out, int first, int end) {
+    for (int p = first; p < end; p += 2) out[p] = *coefficients++;
+}
+
+}  // namespace
+
+void InverseLift53(int32_t* line, int start, int end) {
+    const int first_even = start + (start & 1);
+    const int first_odd = start + 1 - (start & 1);
+    LiftPositions(line, start, end, first_even, LowStep);
+    LiftPositions(line, start, end, first_odd, HighStep);
 }
 
 void InverseLift53Segment(int length, const int32_t* coefficients, int high, int low, int32_t* out,
@@ -33,10 +64,14 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
         return;
     }
     const int end = start + length;
-    for (int p = start; p < end; ++p) {
-        const bool odd = (p & 1) != 0;
-        const int32_t value = odd ? coefficients[high++] : coefficients[low++];
-        out[p] = length >= 3 ? ScaleSqrt2(value, odd ? SqrtTwoScale::kTimes : SqrtTwoScale::kOver) : value;
+    const int first_even = start + (start & 1);
+    const int first_odd = start + 1 - (start & 1);
+    if (length >= 3) {
+        ScaleInto(coefficients + low, out, first_even, end, SqrtTwoScale::kOver);
+        ScaleInto(coefficients + high, out, first_odd, end, SqrtTwoScale::kTimes);
+    } else {
+        CopyInto(coefficients + low, out, first_even, end);
+        CopyInto(coefficients + high, out, first_odd, end);
     }
     InverseLift53(out, start, end);
 }

@@ -80,20 +80,16 @@ void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients,
                       int32_t* out, int32_t* out_shape) {
     const int half = len / 2;
     const int32_t moved = direction == ShapePass::kColumn ? kMovedByColumnPass : kMovedByRowPass;
-    for (int k = 0; k < len; k += 2) {
-        const int32_t high = shape[half + k / 2];
-        if (high == moved) {
-            out_shape[k] = 0;
-            out_shape[k + 1] = 1;
-        } else {
-            out_shape[k] = shape[k / 2];
-            out_shape[k + 1] = high;
-        }
+    for (int k = 0; k < half; ++k) {
+        const int32_t high = shape[half + k];
+        const bool lone_sample_moved = high == moved;
+        out_shape[2 * k] = lone_sample_moved ? 0 : shape[k];
+        out_shape[2 * k + 1] = lone_sample_moved ? 1 : high;
     }
-    std::fill(out, out + len, 0);
     int start = 0;
     while (start < len) {
         if (out_shape[start] != 1) {
+            out[start] = 0;
             ++start;
             continue;
         }
@@ -161,7 +157,8 @@ void ReconstructComponent(PhotoWorkState& state, int component) {
     Plane<uint8_t>& samples = state.component_planes[component];
     for (int r = 0; r < kPlaneRows; ++r) {
         for (int c = 0; c < kPlaneColumns; ++c) {
-            if (state.shape_mask[r][c] >= 1) samples[r][c] = static_cast<uint8_t>(plane[r][c]);
+            // A store on every place, so that the loop runs over whole vectors.
+            samples[r][c] = state.shape_mask[r][c] >= 1 ? static_cast<uint8_t>(plane[r][c]) : samples[r][c];
         }
     }
 }

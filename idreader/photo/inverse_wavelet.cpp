@@ -76,8 +76,7 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
     InverseLift53(out, start, end);
 }
 
-void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
-                      int32_t* out, int32_t* out_shape) {
+void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_t* out_shape) {
     const int half = len / 2;
     const int32_t moved = direction == ShapePass::kColumn ? kMovedByColumnPass : kMovedByRowPass;
     for (int k = 0; k < half; ++k) {
@@ -86,57 +85,130 @@ void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients,
         out_shape[2 * k] = lone_sample_moved ? 0 : shape[k];
         out_shape[2 * k + 1] = lone_sample_moved ? 1 : high;
     }
+}
+
+int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
+    int32_t count = 0;
     int start = 0;
     while (start < len) {
         if (out_shape[start] != 1) {
-            out[start] = 0;
             ++start;
             continue;
         }
         int end = start + 1;
         while (end < len && out_shape[end] == 1) ++end;
-        const int length = end - start;
-        if (length == 1) {
+        runs[count++] = {static_cast<uint8_t>(line), static_cast<uint8_t>(start), static_cast<uint8_t>(end)};
+        start = end;
+    }
+    return count;
+}
+
+void SynthesiseRuns(int len, const int32_t* coefficients, const ShapeRun* runs, int32_t count, int32_t* out) {
+    const int half = len / 2;
+    int position = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int start = runs[i].start;
+        const int end = runs[i].end;
+        for (; position < start; ++position) out[position] = 0;
+        if (end - start == 1) {
             // The decomposition kept a lone sample in the low half, whatever its parity.
             InverseLift53Segment(1, coefficients, 0, start >> 1, out, start);
         } else {
-            InverseLift53Segment(length, coefficients, half + (start >> 1), (start + 1) >> 1, out, start);
+            InverseLift53Segment(end - start, coefficients, half + (start >> 1), (start + 1) >> 1, out,
+                                 start);
         }
-        start = end;
+        position = end;
+    }
+    for (; position < len; ++position) out[position] = 0;
+}
+
+void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
+                      int32_t* out, int32_t* out_shape) {
+    RebuildShapeLine(direction, len, shape, out_shape);
+    std::array<ShapeRun, kPlaneRows / 2> runs;
+    const int32_t count = FindRuns(0, len, out_shape, runs.data());
+    SynthesiseRuns(len, coefficients, runs.data(), count, out);
+}
+
+namespace {
+
+constexpr int kColumnPass = 0;
+constexpr int kRowPass = 1;
+
+int RegionRows(int level) { return kPlaneRows >> (level - 1); }
+int RegionColumns(int level) { return kPlaneColumns >> (level - 1); }
+
+// The shape of each level rebuilt as the synthesis goes, columns then rows, keeping the runs.
+void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& synthesis_runs) {
+    static_assert(kSynthesisLevels == kShapeLevels);
+    shape = pyramid;
+    std::array<int32_t, kPlaneRows> line{};
+    std::array<int32_t, kPlaneRows> out_shape{};
+    for (int level = kShapeLevels; level >= 1; --level) {
+        const int rows = RegionRows(level);
+        const int columns = RegionColumns(level);
+        PassRuns& column_runs = synthesis_runs[level - 1][kColumnPass];
+        column_runs.count = 0;
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) line[r] = shape[r][c];
+            RebuildShapeLine(ShapePass::kColumn, rows, line.data(), out_shape.data());
+            column_runs.count +=
+                FindRuns(c, rows, out_shape.data(), column_runs.runs.data() + column_runs.count);
+            for (int r = 0; r < rows; ++r) shape[r][c] = out_shape[r];
+        }
+        PassRuns& row_runs = synthesis_runs[level - 1][kRowPass];
+        row_runs.count = 0;
+        for (int r = 0; r < rows; ++r) {
+            RebuildShapeLine(ShapePass::kRow, columns, shape[r].data(), out_shape.data());
+            row_runs.count += FindRuns(r, columns, out_shape.data(), row_runs.runs.data() + row_runs.count);
+            std::copy(out_shape.begin(), out_shape.begin() + columns, shape[r].begin());
+        }
     }
 }
 
-void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level) {
-    const int rows = kPlaneRows >> (level - 1);
-    const int columns = kPlaneColumns >> (level - 1);
+// The runs of the pass that lie on one line: those from index next on, which moves past them.
+int32_t RunsOnLine(const PassRuns& runs, int line, int32_t& next) {
+    const int32_t first = next;
+    while (next < runs.count && runs.runs[next].line == line) ++next;
+    return next - first;
+}
+
+// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
+void SynthesiseLevel(const std::array<PassRuns, 2>& runs, Plane<int32_t>& plane, int level) {
+    const int rows = RegionRows(level);
+    const int columns = RegionColumns(level);
     std::array<int32_t, kPlaneRows> coefficients{};
-    std::array<int32_t, kPlaneRows> shape_line{};
     std::array<int32_t, kPlaneRows> out{};
-    std::array<int32_t, kPlaneRows> out_shape{};
+    const PassRuns& column_runs = runs[kColumnPass];
+    int32_t next = 0;
     for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            coefficients[r] = plane[r][c];
-            shape_line[r] = shape[r][c];
+        const int32_t first = next;
+        const int32_t count = RunsOnLine(column_runs, c, next);
+        if (count == 0) {
+            for (int r = 0; r < rows; ++r) plane[r][c] = 0;
+            continue;
         }
-        InverseSaDwtLine(ShapePass::kColumn, rows, coefficients.data(), shape_line.data(), out.data(),
-                         out_shape.data());
-        for (int r = 0; r < rows; ++r) {
-            plane[r][c] = out[r];
-            shape[r][c] = out_shape[r];
-        }
+        for (int r = 0; r < rows; ++r) coefficients[r] = plane[r][c];
+        SynthesiseRuns(rows, coefficients.data(), column_runs.runs.data() + first, count, out.data());
+        for (int r = 0; r < rows; ++r) plane[r][c] = out[r];
     }
+    const PassRuns& row_runs = runs[kRowPass];
+    next = 0;
     for (int r = 0; r < rows; ++r) {
-        InverseSaDwtLine(ShapePass::kRow, columns, plane[r].data(), shape[r].data(), out.data(),
-                         out_shape.data());
+        const int32_t first = next;
+        const int32_t count = RunsOnLine(row_runs, r, next);
+        SynthesiseRuns(columns, plane[r].data(), row_runs.runs.data() + first, count, out.data());
         std::copy(out.begin(), out.begin() + columns, plane[r].begin());
-        std::copy(out_shape.begin(), out_shape.begin() + columns, shape[r].begin());
     }
 }
+
+}  // namespace
 
 void PrepareReconstruction(PhotoWorkState& state) {
     for (auto& component : state.component_planes) {
         for (auto& row : component) row.fill(0);
     }
+    PlanSynthesis(state.shape_pyramid, state.transform_shape, state.synthesis_runs);
 }
 
 void ReconstructComponent(PhotoWorkState& state, int component) {
@@ -148,9 +220,8 @@ void ReconstructComponent(PhotoWorkState& state, int component) {
         for (int c = 0; c < kPlaneColumns; ++c)
             plane[r][c] = pyramid[r][c] >= 1 ? state.coefficients[r][c] : 0;
     }
-    state.transform_shape = pyramid;
     for (int level = kShapeLevels; level >= 1; --level)
-        InverseSaDwtLevel(state.transform_shape, plane, level);
+        SynthesiseLevel(state.synthesis_runs[level - 1], plane, level);
     for (int r = 0; r < kPictureRows; ++r) {
         for (int c = 0; c < kPictureColumns; ++c) plane[r][c] = std::clamp(plane[r][c], 0, 255);
     }

@@ -27,10 +27,17 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape);
 
-// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
-void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level);
+// The finer shape line of len (even) entries from the coarser one.
+void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_t* out_shape);
 
-// Before the first component: zeroed component planes.
+// Writes the runs of in-shape samples of a line's finer shape, at most len / 2; returns their number.
+int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs);
+
+// Synthesises the given runs of one line of len entries from its coefficients; zeros between them.
+void SynthesiseRuns(int len, const int32_t* coefficients, const ShapeRun* runs, int32_t count, int32_t* out);
+
+// Before the first component: zeroed component planes, and the runs of every pass from the shape
+// pyramid.
 void PrepareReconstruction(PhotoWorkState& state);
 
 // The component's coefficients back into 8-bit samples inside the shape.

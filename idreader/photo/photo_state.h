@@ -81,6 +81,29 @@ struct CoefficientModels {
     SymbolModel refinement;   // 2 symbols
 };
 
+// A run of in-shape samples, positions start to end - 1, on one line (column or row) of a
+// synthesis pass.
+struct ShapeRun {
+    uint8_t line;
+    uint8_t start;
+    uint8_t end;
+};
+
+// A pass has at most one run for every second sample of the largest region.
+inline constexpr int32_t kPassRunCapacity = kPlaneRows * kPlaneColumns / 2;
+
+// The runs of one pass of one level, by line and then position.
+struct PassRuns {
+    int32_t count;
+    std::array<ShapeRun, kPassRunCapacity> runs;
+};
+
+inline constexpr int kSynthesisLevels = 4;
+
+// For each level (1 to 4), the runs of its column pass and of its row pass: the same for every
+// component, so found once per decode.
+using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
+
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
 using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
 
@@ -113,6 +136,7 @@ struct PhotoWorkState {
 
     Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
+    SynthesisRuns synthesis_runs;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
 
     RgbImage rgb_image;

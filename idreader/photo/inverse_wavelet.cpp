@@ -211,27 +211,39 @@ void PrepareReconstruction(PhotoWorkState& state) {
     PlanSynthesis(state.shape_pyramid, state.transform_shape, state.synthesis_runs);
 }
 
+namespace {
+
+// Row loops over plain pointers and without branches (masks instead), which the compiler runs over
+// whole vectors.
+void KeepInShape(const int32_t* shape, const int32_t* coefficients, int32_t* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = coefficients[i] & -static_cast<int32_t>(shape[i] >= 1);
+}
+void ClampToBytes(int32_t* values, int n) {
+    for (int i = 0; i < n; ++i) values[i] = std::clamp(values[i], 0, 255);
+}
+void StoreInShape(const int32_t* shape, const int32_t* values, uint8_t* samples, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint8_t inside = static_cast<uint8_t>(-static_cast<int32_t>(shape[i] >= 1));
+        samples[i] =
+            static_cast<uint8_t>((static_cast<uint8_t>(values[i]) & inside) | (samples[i] & ~inside));
+    }
+}
+
+}  // namespace
+
 void ReconstructComponent(PhotoWorkState& state, int component) {
     // The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as
     // 1; the shape stage writes only 0 and 1, so that is the shape pyramid itself.
-    const ShapePlane& pyramid = state.shape_pyramid;
     Plane<int32_t>& plane = state.transform_plane;
-    for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; ++c)
-            plane[r][c] = pyramid[r][c] >= 1 ? state.coefficients[r][c] : 0;
-    }
+    for (int r = 0; r < kPlaneRows; ++r)
+        KeepInShape(state.shape_pyramid[r].data(), state.coefficients[r].data(), plane[r].data(),
+                    kPlaneColumns);
     for (int level = kShapeLevels; level >= 1; --level)
         SynthesiseLevel(state.synthesis_runs[level - 1], plane, level);
-    for (int r = 0; r < kPictureRows; ++r) {
-        for (int c = 0; c < kPictureColumns; ++c) plane[r][c] = std::clamp(plane[r][c], 0, 255);
-    }
+    for (int r = 0; r < kPictureRows; ++r) ClampToBytes(plane[r].data(), kPictureColumns);
     Plane<uint8_t>& samples = state.component_planes[component];
-    for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; ++c) {
-            // A store on every place, so that the loop runs over whole vectors.
-            samples[r][c] = state.shape_mask[r][c] >= 1 ? static_cast<uint8_t>(plane[r][c]) : samples[r][c];
-        }
-    }
+    for (int r = 0; r < kPlaneRows; ++r)
+        StoreInShape(state.shape_mask[r].data(), plane[r].data(), samples[r].data(), kPlaneColumns);
 }
 
 }  // namespace card_photo

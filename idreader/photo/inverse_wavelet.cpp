@@ -7,10 +7,20 @@
 
 namespace card_photo {
 
-int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale) {
-    const int64_t product = WrapMul(x, scale == SqrtTwoScale::kTimes ? 1448 : 724);
-    return static_cast<int32_t>(product >= 0 ? (product + 512) >> 10 : (product - 512) >> 10);
+namespace {
+
+int32_t FactorOf(SqrtTwoScale scale) { return scale == SqrtTwoScale::kTimes ? 1448 : 724; }
+
+// (product + 512) >> 10 for product >= 0 and (product - 512) >> 10 below, as if in 64 bits: the
+// whole multiples of 1024 are shifted out first, so that the bias cannot overflow.
+int32_t RoundedOver1024(int32_t product) {
+    const int32_t bias = 512 - ((product >> 31) & 1024);
+    return (product >> 10) + (((product & 1023) + bias) >> 10);
 }
+
+}  // namespace
+
+int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale) { return RoundedOver1024(WrapMul(x, FactorOf(scale))); }
 
 namespace {
 
@@ -41,7 +51,8 @@ void LiftPositions(int32_t* line, int start, int end, int first, Step step) {
 
 // Scaled coefficients into every second position from first on, below end.
 void ScaleInto(const int32_t* coefficients, int32_t* out, int first, int end, SqrtTwoScale scale) {
-    for (int p = first; p < end; p += 2) out[p] = ScaleSqrt2(*coefficients++, scale);
+    const int32_t factor = FactorOf(scale);
+    for (int p = first; p < end; p += 2) out[p] = RoundedOver1024(WrapMul(*coefficients++, factor));
 }
 
 void CopyInto(const int32_t* coefficients, int32_t* out, int first, int end) {

@@ -87,6 +87,9 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
     InverseLift53(out, start, end);
 }
 
+namespace {
+
+// The finer shape line of len (even) entries from the coarser one.
 void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_t* out_shape) {
     const int half = len / 2;
     const int32_t moved = direction == ShapePass::kColumn ? kMovedByColumnPass : kMovedByRowPass;
@@ -98,6 +101,7 @@ void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_
     }
 }
 
+// Writes the runs of in-shape samples of a line's finer shape, at most len / 2; returns their number.
 int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
     int32_t count = 0;
     int start = 0;
@@ -114,6 +118,7 @@ int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
     return count;
 }
 
+// Synthesises the given runs of one line of len entries from its coefficients; zeros between them.
 void SynthesiseRuns(int len, const int32_t* coefficients, const ShapeRun* runs, int32_t count, int32_t* out) {
     const int half = len / 2;
     int position = 0;
@@ -132,6 +137,8 @@ void SynthesiseRuns(int len, const int32_t* coefficients, const ShapeRun* runs, 
     }
     for (; position < len; ++position) out[position] = 0;
 }
+
+}  // namespace
 
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape) {

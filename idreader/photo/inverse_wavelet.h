@@ -27,15 +27,6 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape);
 
-// The finer shape line of len (even) entries from the coarser one.
-void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_t* out_shape);
-
-// Writes the runs of in-shape samples of a line's finer shape, at most len / 2; returns their number.
-int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs);
-
-// Synthesises the given runs of one line of len entries from its coefficients; zeros between them.
-void SynthesiseRuns(int len, const int32_t* coefficients, const ShapeRun* runs, int32_t count, int32_t* out);
-
 // Before the first component: zeroed component planes, and the runs of every pass from the shape
 // pyramid.
 void PrepareReconstruction(PhotoWorkState& state);

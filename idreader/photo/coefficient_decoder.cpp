@@ -51,46 +51,97 @@ bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t thresho
     return false;
 }
 
-// One place of a detail band. Every place of every band is visited in each bit plane, so each visit
-// also records whether the place's children are hidden by a zerotree root: the nearest ancestor
-// coded in this plane decides, and the levels above are done before the levels below.
-bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, int r, int c, int32_t threshold) {
+void ListAppend(BandPlace place, BandPlaceList& list) {
+    list.entries[list.count] = place;
+    ++list.count;
+}
+
+// Column-major bands run down each column in turn; the others along each row.
+bool ScansByColumn(int orientation) { return orientation == 1; }
+
+// The line of the scan a place lies on (its column or its row), and a place from line and offset.
+int LineOf(BandPlace place, bool by_column) { return by_column ? place.column : place.row; }
+int OffsetOf(BandPlace place, bool by_column) { return by_column ? place.row : place.column; }
+BandPlace PlaceAt(int line, int offset, bool by_column) {
+    return by_column ? BandPlace{static_cast<uint8_t>(offset), static_cast<uint8_t>(line)}
+                     : BandPlace{static_cast<uint8_t>(line), static_cast<uint8_t>(offset)};
+}
+
+// Every place of a level-4 band in scanning order: no zerotree root lies above them.
+void ListWholeBand(int orientation, BandPlaceList& visits) {
+    const DetailBand band = DetailBandOf(kLevels, orientation);
+    const bool by_column = ScansByColumn(orientation);
+    const int first_line = by_column ? band.first_column : band.first_row;
+    const int lines = by_column ? band.columns : band.rows;
+    const int first_offset = by_column ? band.first_row : band.first_column;
+    const int offsets = by_column ? band.rows : band.columns;
+    visits.count = 0;
+    for (int line = first_line; line < first_line + lines; ++line) {
+        for (int offset = first_offset; offset < first_offset + offsets; ++offset) {
+            ListAppend(PlaceAt(line, offset, by_column), visits);
+        }
+    }
+}
+
+// The children of the open places of the band above, in the scanning order of their own band:
+// each line of parents gives two lines of children, each parent two places on each.
+void ListChildren(const BandPlaceList& parents, int orientation, BandPlaceList& visits) {
+    const bool by_column = ScansByColumn(orientation);
+    visits.count = 0;
+    int32_t first = 0;
+    while (first < parents.count) {
+        const int line = LineOf(parents.entries[first], by_column);
+        int32_t end = first + 1;
+        while (end < parents.count && LineOf(parents.entries[end], by_column) == line) ++end;
+        for (int child_line = 2 * line; child_line <= 2 * line + 1; ++child_line) {
+            for (int32_t i = first; i < end; ++i) {
+                const int offset = 2 * OffsetOf(parents.entries[i], by_column);
+                ListAppend(PlaceAt(child_line, offset, by_column), visits);
+                ListAppend(PlaceAt(child_line, offset + 1, by_column), visits);
+            }
+        }
+        first = end;
+    }
+}
+
+// One place that no zerotree root above hides. Returns true when the segment ran out; otherwise
+// adds the place to the open ones when its children are to be visited too.
+bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, BandPlace place, int32_t threshold,
+               BandPlaceList& open) {
     CoefficientModels& models = state.coefficient_models;
-    const bool hidden = level < kLevels && state.ancestor_marks[r >> 1][c >> 1] != 0;
+    const int r = place.row;
+    const int c = place.column;
     const uint8_t kind = state.place_kinds[r][c];
-    int32_t decision = kNotCoded;
+    bool zerotree_root = false;
     if ((kind & kHasCoefficient) != 0) {
-        if (state.significance[r][c] == 0 && !hidden) {
-            decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
+        if (state.significance[r][c] == 0) {
+            const int decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(decision)) MakeSignificant(state, r, c, decision, threshold);
+            zerotree_root = decision == kZerotreeRoot;
         }
-    } else if (level > 1 && !hidden && (kind & kHasDescendantInShape) != 0) {
+    } else if (level > 1 && (kind & kHasDescendantInShape) != 0) {
         // No end test here: the next tested decision catches it.
-        decision = stream.Decode(models.zerotree) == 0 ? kEmptyZerotreeRoot : kEmptyDescendantsCoded;
+        zerotree_root = stream.Decode(models.zerotree) == 0;
     }
-    state.ancestor_marks[r][c] =
-        decision == kNotCoded ? hidden : decision == kZerotreeRoot || decision == kEmptyZerotreeRoot;
+    // Without a descendant in the shape, no place below is ever coded.
+    if (!zerotree_root && (kind & kHasDescendantInShape) != 0) ListAppend(place, open);
     return false;
 }
 
 bool DecodeSubbandPass(PhotoWorkState& state, ComponentStream& stream, int level, int orientation,
                        int32_t threshold) {
-    const DetailBand band = DetailBandOf(level, orientation);
-    const int row_end = band.first_row + band.rows;
-    const int column_end = band.first_column + band.columns;
-    if (orientation == 1) {
-        for (int c = band.first_column; c < column_end; ++c) {
-            for (int r = band.first_row; r < row_end; ++r) {
-                if (CodePlace(state, stream, level, r, c, threshold)) return true;
-            }
-        }
-        return false;
+    BandPlaceList& visits = state.band_visits;
+    auto& open_lists = state.open_places[orientation - 1];
+    if (level == kLevels) {
+        ListWholeBand(orientation, visits);
+    } else {
+        ListChildren(open_lists[(level + 1) & 1], orientation, visits);
     }
-    for (int r = band.first_row; r < row_end; ++r) {
-        for (int c = band.first_column; c < column_end; ++c) {
-            if (CodePlace(state, stream, level, r, c, threshold)) return true;
-        }
+    BandPlaceList& open = open_lists[level & 1];
+    open.count = 0;
+    for (int32_t i = 0; i < visits.count; ++i) {
+        if (CodePlace(state, stream, level, visits.entries[i], threshold, open)) return true;
     }
     return false;
 }

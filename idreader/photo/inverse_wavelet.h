@@ -27,10 +27,8 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape);
 
-// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
-void InverseSaDwtLevel(ShapePlane& shape, Plane<int32_t>& plane, int level);
-
-// Before the first component: zeroed component planes.
+// Before the first component: zeroed component planes, and the runs of every pass from the shape
+// pyramid.
 void PrepareReconstruction(PhotoWorkState& state);
 
 // The component's coefficients back into 8-bit samples inside the shape.

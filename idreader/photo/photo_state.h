@@ -58,6 +58,20 @@ struct PositionList {
     std::array<Position, kPositionListCapacity> entries;
 };
 
+// A place of a detail band; rows and columns of the plane fit a byte.
+struct BandPlace {
+    uint8_t row;
+    uint8_t column;
+};
+
+inline constexpr int32_t kBandPlaceCapacity = (kPlaneRows / 2) * (kPlaneColumns / 2);  // a level-1 band
+
+// Places of one band in its scanning order.
+struct BandPlaceList {
+    int32_t count;
+    std::array<BandPlace, kBandPlaceCapacity> entries;
+};
+
 // The models of one component's coefficient stream, set up afresh for each component.
 struct CoefficientModels {
     SymbolModel low_band;     // 3 symbols
@@ -66,6 +80,29 @@ struct CoefficientModels {
     SymbolModel zerotree;     // 2 symbols, places without a coefficient
     SymbolModel refinement;   // 2 symbols
 };
+
+// A run of in-shape samples, positions start to end - 1, on one line (column or row) of a
+// synthesis pass.
+struct ShapeRun {
+    uint8_t line;
+    uint8_t start;
+    uint8_t end;
+};
+
+// A pass has at most one run for every second sample of the largest region.
+inline constexpr int32_t kPassRunCapacity = kPlaneRows * kPlaneColumns / 2;
+
+// The runs of one pass of one level, by line and then position.
+struct PassRuns {
+    int32_t count;
+    std::array<ShapeRun, kPassRunCapacity> runs;
+};
+
+inline constexpr int kSynthesisLevels = 4;
+
+// For each level (1 to 4), the runs of its column pass and of its row pass: the same for every
+// component, so found once per decode.
+using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
 
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
 using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
@@ -87,8 +124,11 @@ struct PhotoWorkState {
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 
     CoefficientModels coefficient_models;
-    Plane<uint8_t> place_kinds;     // per decode: what each place of the bands can carry
-    Plane<uint8_t> ancestor_marks;  // per bit plane: 1 when a zerotree root above hides the place
+    Plane<uint8_t> place_kinds;  // per decode: what each place of the bands can carry
+    // Per bit plane and orientation: the places of the band just coded whose children are visited
+    // next, one list for even and one for odd levels.
+    std::array<std::array<BandPlaceList, 2>, 3> open_places;
+    BandPlaceList band_visits;  // the places of the band being coded that no zerotree root hides
     Plane<int32_t> coefficients;
     Plane<int32_t> significance;  // 1 once the coefficient is significant
     PositionList significance_list;
@@ -96,6 +136,7 @@ struct PhotoWorkState {
 
     Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
+    SynthesisRuns synthesis_runs;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
 
     RgbImage rgb_image;

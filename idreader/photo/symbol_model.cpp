@@ -44,20 +44,6 @@ void InitSymbolModel(SymbolModel& model, int alphabet) {
     }
 }
 
-int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment) {
-    int node = 0;
-    for (;;) {
-        const TreeNode& entry = model.tree[node];
-        const int decision = QmDecode(decoder, model.contexts[node], segment);
-        const int leaf = decision == 0 ? entry.leaf0 : entry.leaf1;
-        const int value = decision == 0 ? entry.value0 : entry.value1;
-        if (leaf == 1) {
-            return value;
-        }
-        node = value;
-    }
-}
-
 int32_t DecodeBits(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment, int n) {
     if (n <= 0) {
         return -1;

@@ -32,7 +32,20 @@ const SymbolTree* SymbolTreeFor(int alphabet);
 // Fresh statistics; the tree of the alphabet (another size keeps the tree as it was).
 void InitSymbolModel(SymbolModel& model, int alphabet);
 
-int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment);
+// Inline: it runs once for every symbol of every stream.
+inline int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment) {
+    int node = 0;
+    for (;;) {
+        const TreeNode& entry = model.tree[node];
+        const int decision = QmDecode(decoder, model.contexts[node], segment);
+        const int leaf = decision == 0 ? entry.leaf0 : entry.leaf1;
+        const int value = decision == 0 ? entry.value0 : entry.value1;
+        if (leaf == 1) {
+            return value;
+        }
+        node = value;
+    }
+}
 
 // An n-bit unsigned number, most significant bit first, each bit one symbol of the model; -1 for n <= 0.
 int32_t DecodeBits(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment, int n);

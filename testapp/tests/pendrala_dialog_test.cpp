@@ -218,7 +218,8 @@ TEST_F(PendralaDialog, WholeRoadFromInitialiseToClear) {
 // The test variant of the capture library in place of the stand-in: the scanner is simulated, all else is
 // what ships. fp1.bmp must be the very BMP image that the library's own tests pin.
 TEST_F(PendralaDialog, CapturesThroughTheCaptureLibraryFromTheSimulatedScanner) {
-    PendralaRun run(Name(), {.script = "quality=77", .kestraneFile = FromUnixPath(KESTRANE_SIM_DLL)});
+    PendralaRun run(Name(),
+                    {.script = "quality=77;similarity=0.75", .kestraneFile = FromUnixPath(KESTRANE_SIM_DLL)});
     ASSERT_NE(run.Dialog(), nullptr);
     EXPECT_THAT(run.StartupMessages(), IsEmpty());
     Prepare(run);
@@ -229,9 +230,24 @@ TEST_F(PendralaDialog, CapturesThroughTheCaptureLibraryFromTheSimulatedScanner) 
     const auto fp1 = run.ReadFile(L"fp1.bmp");
     ASSERT_EQ(fp1.size(), kestrane::testing::kBenchBmpBytes);
     EXPECT_EQ(kestrane::oracle::Fnv1a(fp1.data(), fp1.size()), kestrane::testing::kBenchBmpFnv1a);
+    EXPECT_THAT(run.Press(IDC_CAPTURE2), IsEmpty());
+    const auto fp2 = run.ReadFile(L"fp2.bmp");
+    EXPECT_EQ(kestrane::oracle::Fnv1a(fp2.data(), fp2.size()), kestrane::testing::kBenchBmpFnv1a);
     SaveScreenshot(L"pendrala-simulated-scanner.png");
+
+    run.MarkCalls();
+    EXPECT_THAT(run.Press(IDC_COMPARE), IsEmpty());
+    EXPECT_TRUE(IsTimedLine(run.Text(IDC_RESULT_LINE), L"，相似度：0.750000")) << run.Text(IDC_RESULT_LINE);
+    // The matcher gets the scanner type that the capture library's description read put in byte 0.
+    const auto calls = run.CallsSinceMark();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[1].rfind("FP_FeatureExtract type=59 finger=11 raw=", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[2].rfind("FP_FeatureExtract type=59 finger=11 raw=", 0), 0u) << calls[2];
+
     EXPECT_THAT(run.Press(IDC_CLOSE), ElementsAre(L"关闭成功"));
     EXPECT_THAT(run.Press(IDC_CAPTURE1), ElementsAre(L"设备未初始化"));
+    EXPECT_THAT(run.Press(IDC_CLEAR_DATA), IsEmpty());
+    EXPECT_THAT(run.ChannelEntries(), IsEmpty());
     EXPECT_EQ(run.CloseDialog(), 0u);
 }
 

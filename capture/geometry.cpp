@@ -64,15 +64,36 @@ void BlendPixelByPixel(std::uint8_t* buf, int i) {
     }
 }
 
+// Within eight neighbouring columns the sensor column falls behind the output
+// column by at most two, as the step is at least 944/1024: prove it for every
+// row that is blended as a whole, so eight pixels are picked from three loads.
+constexpr int kLanes = 8;
+constexpr bool LagStaysBelowThree() {
+    for (int i = 1; i < kFrameHeight; ++i) {
+        for (int j0 = 0; j0 < kFrameWidth; j0 += kLanes) {
+            const std::uint32_t base = j0 * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i];
+            for (int l = 0; l < kLanes; ++l) {
+                const int behind = l - static_cast<int>(((base & 1023) + l * kGeometryStep[i]) >> 10);
+                if (behind < 0 || behind > 2) return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(LagStaysBelowThree());
+
 // The same sum factored the other way: first V(x) = upper[x] wy + lower[x] gy
 // for every sensor column (at most 255 x 8, 16 bits), then each pixel is
-// (V(x) gx + V(x + 1) fx) >> 6, the same integer.
+// (V(x) gx + V(x + 1) fx) >> 6, the same integer (at most 255 x 64).
 void BlendWholeRow(std::uint8_t* buf, int i) {
     const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
     const std::uint8_t* const lower = upper + kSensorStride;
     // Sensor columns 0..255 of both rows, 16 at a time: inside the buffer by
-    // the check above; only columns 0..255 are ever used.
-    alignas(16) std::uint16_t v[kFrameWidth];
+    // the check above. Eight zero entries on either side let the column
+    // loads below start up to two before column 0 and end past column 255.
+    constexpr int kPad = 8;
+    alignas(16) std::uint16_t values[kPad + kFrameWidth + kPad] = {};
+    std::uint16_t* const v = values + kPad;
     const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
     const __m128i gy = _mm_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
     const __m128i zero = _mm_setzero_si128();
@@ -87,34 +108,43 @@ void BlendWholeRow(std::uint8_t* buf, int i) {
         _mm_store_si128(reinterpret_cast<__m128i*>(v + x + 8), high);
     }
 
-    // Four columns at a time: each lane takes the pair V(x), V(x + 1) as one
-    // 32-bit word and multiplies it with the pair gx, fx.
-    const std::uint32_t step = kGeometryStep[i];
-    const __m128i step4 = _mm_set1_epi32(static_cast<int>(4 * step));
-    const __m128i seven = _mm_set1_epi32(7);
-    const __m128i eight = _mm_set1_epi32(8);
-    __m128i a = _mm_add_epi32(
-        _mm_set1_epi32(kGeometryStart[i]),
-        _mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(2 * step), static_cast<int>(3 * step)));
-    std::uint32_t a0 = kGeometryStart[i];
+    // Eight columns at a time. With base the position of the first, column l
+    // is at (base & 1023) + l step past the start of sensor column base >> 10,
+    // all within 16 bits; it lags column l of a plain copy by 0, 1 or 2.
+    const int step = kGeometryStep[i];
+    const __m128i offsets = _mm_setr_epi16(0, static_cast<short>(step), static_cast<short>(2 * step),
+                                           static_cast<short>(3 * step), static_cast<short>(4 * step),
+                                           static_cast<short>(5 * step), static_cast<short>(6 * step),
+                                           static_cast<short>(7 * step));
+    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i seven = _mm_set1_epi16(7);
+    const __m128i eight = _mm_set1_epi16(8);
+    std::uint32_t base = kGeometryStart[i];
     std::uint8_t* const out = buf + i * kFrameWidth;
-    for (int j = 0; j < kFrameWidth; j += 8) {
-        __m128i sums[2];
-        for (__m128i& sum : sums) {
-            std::uint32_t pairs[4];
-            for (std::uint32_t& pair : pairs) {
-                std::memcpy(&pair, v + (a0 >> 10), sizeof pair);
-                a0 += step;
-            }
-            const __m128i fx = _mm_and_si128(_mm_srli_epi32(a, 7), seven);
-            const __m128i weights = _mm_or_si128(_mm_sub_epi32(eight, fx), _mm_slli_epi32(fx, 16));
-            const __m128i values = _mm_setr_epi32(static_cast<int>(pairs[0]), static_cast<int>(pairs[1]),
-                                                  static_cast<int>(pairs[2]), static_cast<int>(pairs[3]));
-            sum = _mm_srli_epi32(_mm_madd_epi16(values, weights), 6);
-            a = _mm_add_epi32(a, step4);
-        }
-        const __m128i words = _mm_packs_epi32(sums[0], sums[1]);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(words, words));
+    for (int j = 0; j < kFrameWidth; j += kLanes, base += kLanes * step) {
+        const __m128i within = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(base & 1023)), offsets);
+        const __m128i fx = _mm_and_si128(_mm_srli_epi16(within, 7), seven);
+        const __m128i behind = _mm_sub_epi16(lanes, _mm_srli_epi16(within, 10));
+        const __m128i lagOne = _mm_cmpeq_epi16(behind, one);
+        const __m128i lagTwo = _mm_cmpeq_epi16(behind, two);
+        const __m128i lagNone = _mm_andnot_si128(_mm_or_si128(lagOne, lagTwo), _mm_set1_epi16(-1));
+        const std::uint16_t* const at = v + (base >> 10);
+        const __m128i back2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 2));
+        const __m128i back1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i left =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(here, lagNone), _mm_and_si128(back1, lagOne)),
+                         _mm_and_si128(back2, lagTwo));
+        const __m128i right =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(ahead, lagNone), _mm_and_si128(here, lagOne)),
+                         _mm_and_si128(back1, lagTwo));
+        const __m128i sum =
+            _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(eight, fx)), _mm_mullo_epi16(right, fx));
+        const __m128i pixels = _mm_srli_epi16(sum, 6);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(pixels, pixels));
     }
 }
 

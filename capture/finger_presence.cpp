@@ -1,5 +1,7 @@
 #include "finger_presence.h"
 
+#include <emmintrin.h>
+
 namespace kestrane::image {
 namespace {
 
@@ -8,6 +10,34 @@ constexpr std::uint8_t kBlackBelow = 2;
 constexpr int kDarkLimit = kFrameHeight / 100;  // 3
 constexpr int kBlackLimit = kFrameHeight / 2;   // 180
 
+constexpr int kBlock = 16;
+static_assert(kFrameWidth % kBlock == 0);
+
+// Nonzero when some byte of the 16 at p is below limit.
+int AnyBelow(const std::uint8_t* p, std::uint8_t limit) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i highest = _mm_set1_epi8(static_cast<char>(limit - 1));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, highest), highest));
+}
+
+enum class Scan { kGoOn, kNextRow, kFinger };
+
+// Both tests, in their order, for columns k .. k + 15 of one row pair.
+Scan ScanBlock(const std::uint8_t* upperRow, const std::uint8_t* lowerRow, int k, int& count) {
+    for (const int end = k + kBlock; k < end; ++k) {
+        if (upperRow[k] < kDarkBelow) {
+            if (count > kDarkLimit) return Scan::kFinger;
+            ++count;
+        }
+        if (lowerRow[k] < kBlackBelow) {
+            if (count > kBlackLimit) return Scan::kFinger;
+            ++count;
+            return Scan::kNextRow;
+        }
+    }
+    return Scan::kGoOn;
+}
+
 }  // namespace
 
 bool IsFingerPresent(std::span<const std::uint8_t, kFrameBytes> frame) {
@@ -15,16 +45,13 @@ bool IsFingerPresent(std::span<const std::uint8_t, kFrameBytes> frame) {
     for (int j = kFrameHeight / 2; j < kFrameHeight; ++j) {
         const std::uint8_t* const upperRow = frame.data() + (kFrameHeight - 1 - j) * kFrameWidth;
         const std::uint8_t* const lowerRow = frame.data() + j * kFrameWidth;
-        for (int k = 0; k < kFrameWidth; ++k) {
-            if (upperRow[k] < kDarkBelow) {
-                if (count > kDarkLimit) return true;
-                ++count;
-            }
-            if (lowerRow[k] < kBlackBelow) {
-                if (count > kBlackLimit) return true;
-                ++count;
-                break;
-            }
+        for (int k = 0; k < kFrameWidth; k += kBlock) {
+            // A block with neither a dark nor a near-black byte leaves the
+            // counter alone: only the others are walked byte by byte.
+            if ((AnyBelow(upperRow + k, kDarkBelow) | AnyBelow(lowerRow + k, kBlackBelow)) == 0) continue;
+            const Scan scan = ScanBlock(upperRow, lowerRow, k, count);
+            if (scan == Scan::kFinger) return true;
+            if (scan == Scan::kNextRow) break;
         }
     }
     return false;

@@ -14,6 +14,10 @@ int BrightnessOffset(int brightness) {
     return 2 * kBrightnessCurve[index] - 255;
 }
 
+std::uint8_t ShiftedTone(int v, int shift) {
+    return static_cast<std::uint8_t>(v == 0 ? kToneFloor : std::clamp(v + shift, kToneFloor, kToneCeiling));
+}
+
 }  // namespace
 
 std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast) {
@@ -36,6 +40,10 @@ std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast) {
 
 ToneTable::ToneTable(int brightness, int contrast) {
     for (int v = 0; v < 256; ++v) map_[v] = MapTone(static_cast<std::uint8_t>(v), brightness, contrast);
+    const int shift = BrightnessOffset(std::clamp(brightness, 0, 255));
+    bool shifted = true;
+    for (int v = 0; v < 256; ++v) shifted = shifted && map_[v] == ShiftedTone(v, shift);
+    if (shifted) shift_ = shift;
 }
 
 }  // namespace kestrane::image

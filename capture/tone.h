@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kestrane::image {
 
@@ -43,8 +44,15 @@ public:
     ToneTable(int brightness, int contrast);
     std::uint8_t operator[](std::uint8_t v) const { return map_[v]; }
 
+    // At the default contrast the map is a plain shift: every v > 0 maps to
+    // v + Shift() held within 4..251 (and 0 to 4). Set only when all 256
+    // entries were checked to be exactly that, so a caller may compute it in
+    // place of the lookup.
+    std::optional<int> Shift() const { return shift_; }
+
 private:
     std::array<std::uint8_t, 256> map_;
+    std::optional<int> shift_;
 };
 
 }  // namespace kestrane::image

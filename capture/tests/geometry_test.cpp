@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "frame_fixture.h"
 #include "geometry_tables.h"
 
@@ -9,6 +11,7 @@ namespace kestrane::image {
 namespace {
 
 using testing::Frame;
+using testing::MakeFrame;
 using testing::MakeSensorBuffer;
 using testing::Pixel;
 
@@ -120,6 +123,40 @@ TEST(CorrectGeometry, InPlaceOrderShapesRowsOneAndTwo) {
     EXPECT_EQ(Pixel(*frame, 2, 255), 0);
     EXPECT_EQ(Pixel(*frame, 3, 0), 191);  // rows 1 and 2 at 2/8 and 6/8, untouched
     EXPECT_EQ(Pixel(*frame, 0, 0), 255);
+}
+
+// The correction pixel by pixel in the written order, straight from its
+// definition: the fast correction must give the same bytes on any input.
+void CorrectGeometryOneByOne(Frame& buf) {
+    for (int i = kFrameHeight - 1; i >= 1; --i) {
+        const int r = kGeometrySourceRow[i];
+        const int wy = kGeometryWeight[i];
+        for (int j = 0; j < kFrameWidth; ++j) {
+            const std::uint32_t a = j * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i];
+            const int x = a >> 10;
+            const int fx = (a >> 7) & 7;
+            const int p = buf[r * kSensorStride + x], q = buf[r * kSensorStride + x + 1];
+            const int rr = buf[(r + 1) * kSensorStride + x], s = buf[(r + 1) * kSensorStride + x + 1];
+            buf[i * kFrameWidth + j] = static_cast<std::uint8_t>(
+                (p * (8 - fx) * wy + q * fx * wy + rr * (8 - fx) * (8 - wy) + s * fx * (8 - wy)) >> 6);
+        }
+    }
+}
+
+TEST(CorrectGeometry, MatchesThePixelByPixelBlendOnRandomBuffers) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20; ++round) {
+        auto buffer = MakeFrame(0);
+        // Full-range noise, and extremes only (the largest sums and differences).
+        for (std::uint8_t& b : *buffer) {
+            b = static_cast<std::uint8_t>(random() >> 24);
+            if (round % 2) b = b & 1 ? 255 : 0;
+        }
+        auto expected = std::make_unique<Frame>(*buffer);
+        CorrectGeometryOneByOne(*expected);
+        CorrectGeometry(*buffer);
+        ASSERT_TRUE(*buffer == *expected) << round;
+    }
 }
 
 TEST(CopyRowTwoOverTopRows, RowsZeroAndOneBecomeRowTwo) {

@@ -39,6 +39,35 @@ TEST(CopyToneMappedWindow, FlipsTheWindowVertically) {
     for (std::size_t i = 5000; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
 }
 
+// Every brightness at the default contrast takes the computed shift, other
+// contrasts mostly the table: both must give each pixel exactly its table
+// entry, in 16-byte blocks and in the bytes after the last block. A full row
+// holds all 256 values (3 and 256 have no common factor).
+TEST(CopyToneMappedWindow, MapsEveryPixelThroughItsTableEntry) {
+    auto frame = PositionFrame();
+    const FrameWindow windows[] = {{0, 0, kFrameWidth, 2}, {3, 100, 37, 11}};
+    for (int contrast : {kDefaultContrast, 0, 126, 128, 255}) {
+        for (int brightness = 0; brightness < 256; ++brightness) {
+            const ToneTable tone(brightness, contrast);
+            if (contrast == kDefaultContrast) {
+                ASSERT_TRUE(tone.Shift().has_value()) << brightness;
+            }
+            for (const FrameWindow& window : windows) {
+                std::vector<std::uint8_t> out(std::size_t(window.width) * window.height);
+                ASSERT_TRUE(CopyToneMappedWindow(*frame, window, tone, out));
+                for (int k = 0; k < window.height; ++k) {
+                    for (int j = 0; j < window.width; ++j) {
+                        const std::uint8_t source =
+                            Pixel(*frame, window.originY + window.height - 1 - k, window.originX + j);
+                        ASSERT_EQ(out[k * window.width + j], tone[source])
+                            << brightness << " " << contrast << " " << k << " " << j;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CopyToneMappedWindow, RefusesWindowsOutsideTheFrame) {
     auto frame = MakeFrame(100);
     const ToneTable tone(kDefaultBrightness, kDefaultContrast);

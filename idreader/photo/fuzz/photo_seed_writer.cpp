@@ -5,7 +5,6 @@
 
 #include "photo_harness.h"
 #include "photo_record.h"
-#include "shape_encoder.h"
 #include "synthetic_photos.h"
 
 namespace {
@@ -42,21 +41,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    photo_kit::RecordParts parts = photo_test::SampleRecordParts();
-    WriteSeeds(folder, "whole-picture", photo_kit::AssembleRecord(parts));
-
-    card_photo::ShapePlane mask{};
-    for (int y = 0; y < card_photo::kPictureRows; ++y) {
-        for (int x = 0; x < card_photo::kPictureColumns; ++x) {
-            mask[y][x] = (x - 51) * (x - 51) * 16 + (y - 60) * (y - 60) * 9 <= 40 * 40 * 9 ? 1 : 0;
-        }
-    }
-    photo_kit::ShapeDescription shape;
-    shape.background = {240, 240, 240};
-    shape.flag = 1;
-    shape.chain = photo_kit::TraceOutline(mask);
-    parts.shape_stream = photo_kit::EncodeShape(shape);
-    WriteSeeds(folder, "ellipse", photo_kit::AssembleRecord(parts));
+    WriteSeeds(folder, "whole-picture", photo_kit::AssembleRecord(photo_test::SampleRecordParts()));
+    WriteSeeds(folder, "ellipse", photo_test::EllipseRecord());
     WriteSeeds(folder, "face", photo_kit::EncodePhoto(photo_test::FacePhoto(), 2000));
     WriteSeeds(folder, "face-outline", photo_kit::EncodePhoto(photo_test::FaceInOutline(), 450));
     return 0;

@@ -56,4 +56,20 @@ photo_kit::RecordParts SampleRecordParts() {
     return parts;
 }
 
+photo_kit::AssembledRecord EllipseRecord() {
+    photo_kit::RecordParts parts = SampleRecordParts();
+    card_photo::ShapePlane mask{};
+    for (int y = 0; y < card_photo::kPictureRows; ++y) {
+        for (int x = 0; x < card_photo::kPictureColumns; ++x) {
+            mask[y][x] = (x - 51) * (x - 51) * 16 + (y - 60) * (y - 60) * 9 <= 40 * 40 * 9 ? 1 : 0;
+        }
+    }
+    photo_kit::ShapeDescription shape;
+    shape.background = {240, 240, 240};
+    shape.flag = 1;
+    shape.chain = photo_kit::TraceOutline(mask);
+    parts.shape_stream = photo_kit::EncodeShape(shape);
+    return photo_kit::AssembleRecord(parts);
+}
+
 }  // namespace photo_test

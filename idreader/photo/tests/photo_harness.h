@@ -42,4 +42,7 @@ std::vector<uint8_t> SampleComponentStream(int seed);
 // A well-formed record: the whole picture as its shape, three short component streams.
 photo_kit::RecordParts SampleRecordParts();
 
+// The same component streams inside an elliptic outline on a light background.
+photo_kit::AssembledRecord EllipseRecord();
+
 }  // namespace photo_test

@@ -11,30 +11,12 @@
 #include "photo_harness.h"
 #include "photo_record.h"
 #include "sha256.h"
-#include "shape_encoder.h"
 #include "synthetic_photos.h"
 
 namespace card_photo {
 namespace {
 
 using photo_kit::AssembledRecord;
-
-// The records the fuzzer starts from, made by the kit in the same way.
-AssembledRecord EllipseRecord() {
-    photo_kit::RecordParts parts = photo_test::SampleRecordParts();
-    ShapePlane mask{};
-    for (int y = 0; y < kPictureRows; ++y) {
-        for (int x = 0; x < kPictureColumns; ++x) {
-            mask[y][x] = (x - 51) * (x - 51) * 16 + (y - 60) * (y - 60) * 9 <= 40 * 40 * 9 ? 1 : 0;
-        }
-    }
-    photo_kit::ShapeDescription shape;
-    shape.background = {240, 240, 240};
-    shape.flag = 1;
-    shape.chain = photo_kit::TraceOutline(mask);
-    parts.shape_stream = photo_kit::EncodeShape(shape);
-    return photo_kit::AssembleRecord(parts);
-}
 
 struct Source {
     const char* name;
@@ -44,7 +26,7 @@ struct Source {
 const std::vector<Source>& Sources() {
     static const std::vector<Source> sources = {
         {"WholePicture", [] { return photo_kit::AssembleRecord(photo_test::SampleRecordParts()); }},
-        {"Ellipse", EllipseRecord},
+        {"Ellipse", photo_test::EllipseRecord},
         {"Face2000", [] { return photo_kit::EncodePhoto(photo_test::FacePhoto(), 2000); }},
         {"Face450", [] { return photo_kit::EncodePhoto(photo_test::FacePhoto(), 450); }},
         {"Outline2000", [] { return photo_kit::EncodePhoto(photo_test::FaceInOutline(), 2000); }},

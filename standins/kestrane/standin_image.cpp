@@ -1,6 +1,6 @@
 #include "standin_image.h"
 
-#include <algorithm>
+#include "grey_bmp.h"
 
 namespace standin {
 namespace {
@@ -11,12 +11,6 @@ unsigned IntegerRoot(unsigned value) {
         ++root;
     }
     return root;
-}
-
-void Put32(std::vector<std::uint8_t>& out, size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
 }
 
 }  // namespace
@@ -48,23 +42,9 @@ std::vector<std::uint8_t> FingerImage(int captureNumber) {
 }
 
 std::vector<std::uint8_t> GreyBmp(const std::vector<std::uint8_t>& image, int width, int height) {
-    std::vector<std::uint8_t> bmp(kBmpHeaderSize + static_cast<size_t>(width) * height, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    Put32(bmp, 10, kBmpHeaderSize);
-    Put32(bmp, 14, 40);
-    Put32(bmp, 18, static_cast<std::uint32_t>(width));
-    Put32(bmp, 22, static_cast<std::uint32_t>(height));
-    bmp[26] = 1;
-    bmp[28] = 8;
-    for (int n = 0; n < 256; ++n) {
-        bmp[54 + 4 * n] = bmp[55 + 4 * n] = bmp[56 + 4 * n] = static_cast<std::uint8_t>(n);
-    }
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* from = image.data() + static_cast<size_t>(row) * width;
-        std::uint8_t* to = bmp.data() + kBmpHeaderSize + static_cast<size_t>(height - 1 - row) * width;
-        std::copy(from, from + width, to);
-    }
+    // The capture library's own BMP writer, so the stand-in's files are laid out as the real ones.
+    std::vector<std::uint8_t> bmp(kestrane::image::GreyBmpBytes(width, height));
+    kestrane::image::BuildGreyBmp(bmp, image, width, height);
     return bmp;
 }
 

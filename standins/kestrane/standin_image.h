@@ -7,7 +7,6 @@ namespace standin {
 
 inline constexpr int kImageWidth = 256;
 inline constexpr int kImageHeight = 360;
-inline constexpr int kBmpHeaderSize = 1078;
 
 // The grey image of capture number n (1, 2, ...): ridges around a core that moves with n, top row first,
 // 256 x 360 bytes. Integer arithmetic only, so every build gives the same bytes.

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "frame_fixture.h"
-#include "geometry_tables.h"
+#include "../geometry_tables.h"
 
 namespace kestrane::image {
 namespace {

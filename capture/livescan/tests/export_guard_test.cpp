@@ -1,4 +1,4 @@
-#include "export_guard.h"
+#include "../export_guard.h"
 
 #include <gtest/gtest.h>
 

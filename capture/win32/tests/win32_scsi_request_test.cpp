@@ -1,5 +1,5 @@
 // The bytes of the pass-through buffer, as the port driver reads them.
-#include "win32_scsi_request.h"
+#include "../win32_scsi_request.h"
 
 #include <gtest/gtest.h>
 

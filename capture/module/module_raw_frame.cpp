@@ -11,6 +11,13 @@ constexpr std::uint32_t kRawReplyTimeLimitMs = 8000;
 // Shorter frames are refused.
 constexpr std::size_t kShortestRawFrame = 3;
 
+// The frame as the link's own write request carries it; the driver pipes announce
+// a packet with a request type of its own, which their frame send uses.
+bool WriteRawFrame(ScannerLink& link, std::span<const std::uint8_t> frame) {
+    if (link.kind() == LinkPipes) return link.SendFrame(frame);
+    return link.Write(frame).good();
+}
+
 }  // namespace
 
 ModuleResult ExchangeRawFrame(ScannerLink* link, std::span<const std::uint8_t> frame,
@@ -18,7 +25,7 @@ ModuleResult ExchangeRawFrame(ScannerLink* link, std::span<const std::uint8_t> f
     replyLength = 0;
     if (frame.data() == nullptr || frame.size() < kShortestRawFrame || frame.size() > kMaxFrameSize)
         return kModuleNotSent;
-    if (link == nullptr || !link->Write(frame).good()) return kModuleNotSent;
+    if (link == nullptr || !WriteRawFrame(*link, frame)) return kModuleNotSent;
     if (!wait) return kModuleOk;
 
     UnframedReply reply;

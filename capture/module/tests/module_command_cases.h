@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct CommandCase {
     int wordsRead;
     BufferOut buffer;
 };
+
+inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::vector<CommandCase> AllCommandCases() {
     using O = CommandOuts;

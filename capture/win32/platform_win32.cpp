@@ -107,6 +107,10 @@ public:
     void Close(DeviceHandle device) override { CloseHandle(ToHandle(device)); }
 
     void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
+
+    std::uint32_t TickCount() override { return GetTickCount(); }
+
+    std::uint16_t SystemDefaultLangId() override { return GetSystemDefaultLangID(); }
 };
 
 }  // namespace

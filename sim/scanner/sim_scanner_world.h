@@ -69,13 +69,20 @@ public:
     const std::vector<std::string>& OpenAttempts() const { return openAttempts_; }
     const std::vector<RequestRecord>& Requests() const { return requests_; }
     std::uint64_t ClockMs() const { return clockMs_; }
+    // The tick count the virtual clock starts from, so that a test can put the wrap inside a wait.
+    void SetTickOrigin(std::uint32_t origin) { tickOrigin_ = origin; }
+    // Moves the virtual clock as time spent waiting on a device would.
+    void Advance(std::uint32_t milliseconds) { clockMs_ += milliseconds; }
+    void SetSystemDefaultLangId(std::uint16_t langId) { langId_ = langId; }
 
     DriveType DriveTypeOf(const std::string& rootName) override;
     DeviceHandle Open(const std::string& path) override;
     PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override;
     std::unique_ptr<DiskInterfaceList> DiskInterfaces() override;
     void Close(DeviceHandle device) override;
-    void Sleep(std::uint32_t milliseconds) override { clockMs_ += milliseconds; }
+    void Sleep(std::uint32_t milliseconds) override { Advance(milliseconds); }
+    std::uint32_t TickCount() override { return tickOrigin_ + static_cast<std::uint32_t>(clockMs_); }
+    std::uint16_t SystemDefaultLangId() override { return langId_; }
 
 private:
     class InterfaceList;
@@ -108,6 +115,8 @@ private:
     std::vector<std::string> openAttempts_;
     std::vector<RequestRecord> requests_;
     std::uint64_t clockMs_ = 0;
+    std::uint32_t tickOrigin_ = 0;
+    std::uint16_t langId_ = 0x0804;  // Chinese (PRC)
 };
 
 }  // namespace kestrane::sim

@@ -86,6 +86,11 @@ public:
     virtual std::unique_ptr<DiskInterfaceList> DiskInterfaces() = 0;
     virtual void Close(DeviceHandle device) = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Milliseconds since the system started, as GetTickCount gives them: unsigned, wrapping after 49.7 days,
+    // so waits compare differences.
+    virtual std::uint32_t TickCount() = 0;
+    // The system's default language identifier, as GetSystemDefaultLangID gives it.
+    virtual std::uint16_t SystemDefaultLangId() = 0;
 };
 
 }  // namespace kestrane

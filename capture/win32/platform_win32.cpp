@@ -1,5 +1,6 @@
 // The platform seam over the Win32 API: drive types, CreateFileA, one
-// pass-through request per call and the SetupDi walk of the disk interfaces.
+// pass-through request per call and the SetupDi walk of the disk interfaces;
+// the serial port and the pipe driver calls live in files of their own.
 #include <windows.h>
 
 #include <setupapi.h>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "process_platform.h"
+#include "win32_handle.h"
+#include "win32_pipe_driver.h"
 #include "win32_scsi_request.h"
+#include "win32_serial_port.h"
 
 namespace kestrane {
 namespace win32 {
@@ -23,10 +27,6 @@ constexpr GUID kDiskInterfaceGuid = {
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kInterfaceDetailHeaderSize);
 #endif
-static_assert(sizeof(HANDLE) <= sizeof(DeviceHandle));
-
-HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
-
 class Win32DiskInterfaceList final : public DiskInterfaceList {
 public:
     explicit Win32DiskInterfaceList(HDEVINFO info) : info_(info) {}
@@ -79,11 +79,12 @@ public:
     }
 
     DeviceHandle Open(const std::string& path) override {
-        const HANDLE handle =
-            CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
-        return handle == INVALID_HANDLE_VALUE ? kInvalidDevice : reinterpret_cast<DeviceHandle>(handle);
+        return FromHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
     }
+
+    DeviceHandle OpenExclusive(const std::string& path) override { return OpenPortExclusive(path); }
 
     PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override {
         ScsiRequest buffer;
@@ -105,6 +106,36 @@ public:
     }
 
     void Close(DeviceHandle device) override { CloseHandle(ToHandle(device)); }
+
+    bool ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer, std::uint32_t& transferred) override {
+        return ReadDevice(ToHandle(device), buffer, transferred);
+    }
+    bool WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                   std::uint32_t& transferred) override {
+        return WriteDevice(ToHandle(device), bytes, transferred);
+    }
+
+    bool PurgeComm(DeviceHandle port, std::uint32_t flags) override {
+        return ::PurgeComm(ToHandle(port), flags);
+    }
+    bool GetCommState(DeviceHandle port, CommState& state) override {
+        return ReadPortState(ToHandle(port), state);
+    }
+    bool SetCommState(DeviceHandle port, const CommState& state) override {
+        return WritePortState(ToHandle(port), state);
+    }
+    bool GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) override {
+        return ReadPortTimeouts(ToHandle(port), timeouts);
+    }
+    bool SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) override {
+        return WritePortTimeouts(ToHandle(port), timeouts);
+    }
+    bool ClearCommError(DeviceHandle port) override { return ClearPortError(ToHandle(port)); }
+
+    std::unique_ptr<PipeInterfaceList> PipeInterfaces() override { return PipeDriverInterfaces(); }
+    bool PipeControl(DeviceHandle device, const PipeControlBytes& request) override {
+        return ControlPipeDevice(ToHandle(device), request);
+    }
 
     void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
 

@@ -55,7 +55,8 @@ struct SimSerialPort {
     CommTimeouts timeouts{};
     std::vector<std::uint32_t> purges;
     int clearErrorCalls = 0;
-    std::size_t bytesWritten = 0;
+    std::vector<std::uint8_t> written;  // every byte the host wrote
+    int writeCalls = 0;
 
     static CommState DefaultState() {
         CommState state;

@@ -97,7 +97,13 @@ const SimScannerWorld::OpenHandle* SimScannerWorld::HandleOf(DeviceHandle device
 }
 
 void SimScannerWorld::Close(DeviceHandle device) {
-    if (handles_.erase(device) == 0) ++unknownCloses_;
+    const auto handle = handles_.find(device);
+    if (handle == handles_.end()) {
+        ++unknownCloses_;
+        return;
+    }
+    closed_.push_back(handle->second.path);
+    handles_.erase(handle);
 }
 
 std::unique_ptr<DiskInterfaceList> SimScannerWorld::DiskInterfaces() {

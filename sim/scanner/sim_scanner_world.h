@@ -69,6 +69,8 @@ public:
     int LiveInterfaceLists() const { return liveLists_; }
     int UnknownHandleCloses() const { return unknownCloses_; }
     const std::vector<std::string>& OpenAttempts() const { return openAttempts_; }
+    // The paths of the handles closed, in order.
+    const std::vector<std::string>& Closed() const { return closed_; }
     const std::vector<RequestRecord>& Requests() const { return requests_; }
     std::uint64_t ClockMs() const { return clockUs_ / 1000; }
     SimTime Now() const { return clockUs_; }
@@ -133,6 +135,9 @@ private:
     // The open handle of a target kind; null for an unknown handle or another kind.
     const OpenHandle* HandleOf(DeviceHandle device, Target target) const;
     SimSerialPort* PortOf(DeviceHandle device);
+    // A failed pipe transfer takes a millisecond, as a bulk transfer that the device refuses does.
+    static constexpr SimTime kFailedPipeTransferUs = 1000;
+    bool Spent(bool transferred);
     bool ReadPort(SimSerialPort& port, std::span<std::uint8_t> buffer, std::uint32_t& transferred);
     PassThroughResult Carry(const OpenHandle& handle, const PassThroughRequest& request,
                             const std::vector<std::uint8_t>& dataOut, const RequestFault* fault);
@@ -147,6 +152,7 @@ private:
     int liveLists_ = 0;
     int unknownCloses_ = 0;
     std::vector<std::string> openAttempts_;
+    std::vector<std::string> closed_;
     std::vector<RequestRecord> requests_;
     std::map<int, SimSerialPort> ports_;
     std::vector<SimPipeInterface> pipeInterfaces_;

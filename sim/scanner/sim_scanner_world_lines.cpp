@@ -127,25 +127,31 @@ bool SimScannerWorld::ReadFile(DeviceHandle device, std::span<std::uint8_t> buff
     if (SimSerialPort* port = PortOf(device)) return ReadPort(*port, buffer, transferred);
     const OpenHandle* pipe = HandleOf(device, Target::ReadPipe);
     if (pipe == nullptr) return false;
-    return pipeInterfaces_.at(pipe->index).device->Read(buffer, transferred);
+    return Spent(pipeInterfaces_.at(pipe->index).device->Read(buffer, transferred));
 }
 
 bool SimScannerWorld::WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
                                 std::uint32_t& transferred) {
     transferred = 0;
     if (SimSerialPort* port = PortOf(device)) {
+        ++port->writeCalls;
         for (const std::uint8_t byte : bytes) {
-            if (port->writeFailsFrom && port->bytesWritten >= *port->writeFailsFrom) return false;
+            if (port->writeFailsFrom && port->written.size() >= *port->writeFailsFrom) return false;
             clockUs_ += CharacterTime(port->Line());
             if (port->device) port->device->Receive(byte, port->Line(), clockUs_);
-            ++port->bytesWritten;
+            port->written.push_back(byte);
             ++transferred;
         }
         return true;
     }
     const OpenHandle* pipe = HandleOf(device, Target::WritePipe);
     if (pipe == nullptr) return false;
-    return pipeInterfaces_.at(pipe->index).device->Write(bytes, transferred);
+    return Spent(pipeInterfaces_.at(pipe->index).device->Write(bytes, transferred));
+}
+
+bool SimScannerWorld::Spent(bool transferred) {
+    if (!transferred) clockUs_ += kFailedPipeTransferUs;
+    return transferred;
 }
 
 bool SimScannerWorld::PurgeComm(DeviceHandle device, std::uint32_t flags) {

@@ -1,13 +1,17 @@
 // The platform seam over the Win32 API: drive types, CreateFileA, one
-// pass-through request per call and the SetupDi walk of the disk interfaces.
+// pass-through request per call and the SetupDi walk of the disk interfaces;
+// the serial port and the pipe driver calls live in files of their own.
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "process_platform.h"
+#include "win32_handle.h"
+#include "win32_pipe_driver.h"
 #include "win32_scanner_platform.h"
 #include "win32_scsi_request.h"
+#include "win32_serial_port.h"
 
 namespace kestrane {
 namespace win32 {
@@ -20,10 +24,6 @@ constexpr GUID kDiskInterfaceGuid = {
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kInterfaceDetailHeaderSize);
 #endif
-static_assert(sizeof(HANDLE) <= sizeof(DeviceHandle));
-
-HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
-
 class Win32DiskInterfaceList final : public DiskInterfaceList {
 public:
     Win32DiskInterfaceList(const Win32DeviceApi& api, HDEVINFO info) : api_(api), info_(info) {}
@@ -104,7 +104,51 @@ std::unique_ptr<DiskInterfaceList> Win32ScannerPlatform::DiskInterfaces() {
 
 void Win32ScannerPlatform::Close(DeviceHandle device) { api_.closeHandle(ToHandle(device)); }
 
+DeviceHandle Win32ScannerPlatform::OpenExclusive(const std::string& path) { return OpenPortExclusive(path); }
+
+bool Win32ScannerPlatform::ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer,
+                                    std::uint32_t& transferred) {
+    return ReadDevice(ToHandle(device), buffer, transferred);
+}
+
+bool Win32ScannerPlatform::WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                                     std::uint32_t& transferred) {
+    return WriteDevice(ToHandle(device), bytes, transferred);
+}
+
+bool Win32ScannerPlatform::PurgeComm(DeviceHandle port, std::uint32_t flags) {
+    return ::PurgeComm(ToHandle(port), flags);
+}
+
+bool Win32ScannerPlatform::GetCommState(DeviceHandle port, CommState& state) {
+    return ReadPortState(ToHandle(port), state);
+}
+
+bool Win32ScannerPlatform::SetCommState(DeviceHandle port, const CommState& state) {
+    return WritePortState(ToHandle(port), state);
+}
+
+bool Win32ScannerPlatform::GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) {
+    return ReadPortTimeouts(ToHandle(port), timeouts);
+}
+
+bool Win32ScannerPlatform::SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) {
+    return WritePortTimeouts(ToHandle(port), timeouts);
+}
+
+bool Win32ScannerPlatform::ClearCommError(DeviceHandle port) { return ClearPortError(ToHandle(port)); }
+
+std::unique_ptr<PipeInterfaceList> Win32ScannerPlatform::PipeInterfaces() { return PipeDriverInterfaces(); }
+
+bool Win32ScannerPlatform::PipeControl(DeviceHandle device, const PipeControlBytes& request) {
+    return ControlPipeDevice(ToHandle(device), request);
+}
+
 void Win32ScannerPlatform::Sleep(std::uint32_t milliseconds) { api_.sleep(milliseconds); }
+
+std::uint32_t Win32ScannerPlatform::TickCount() { return GetTickCount(); }
+
+std::uint16_t Win32ScannerPlatform::SystemDefaultLangId() { return GetSystemDefaultLangID(); }
 
 }  // namespace win32
 

@@ -35,7 +35,21 @@ public:
     PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override;
     std::unique_ptr<DiskInterfaceList> DiskInterfaces() override;
     void Close(DeviceHandle device) override;
+    DeviceHandle OpenExclusive(const std::string& path) override;
+    bool ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer, std::uint32_t& transferred) override;
+    bool WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                   std::uint32_t& transferred) override;
+    bool PurgeComm(DeviceHandle port, std::uint32_t flags) override;
+    bool GetCommState(DeviceHandle port, CommState& state) override;
+    bool SetCommState(DeviceHandle port, const CommState& state) override;
+    bool GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) override;
+    bool SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) override;
+    bool ClearCommError(DeviceHandle port) override;
+    std::unique_ptr<PipeInterfaceList> PipeInterfaces() override;
+    bool PipeControl(DeviceHandle device, const PipeControlBytes& request) override;
     void Sleep(std::uint32_t milliseconds) override;
+    std::uint32_t TickCount() override;
+    std::uint16_t SystemDefaultLangId() override;
 
 private:
     Win32DeviceApi api_;

@@ -117,7 +117,7 @@ constexpr std::array<ModuleText, 49> kTexts{{
 constexpr const char* kChineseDefault = "\xCE\xB4\xD6\xAA\xB4\xED\xCE\xF3";  // 未知错误
 constexpr const char* kEnglishDefault = "Unknown error";
 
-// The longest text with its terminating zero.
+// One buffer for every call: it holds the last text asked for.
 char g_textBuffer[kModuleTextBufferSize];
 
 }  // namespace

@@ -5,14 +5,9 @@
 namespace kestrane::module {
 namespace {
 
-constexpr std::array<Param, 3> kNoParams{Param::None, Param::None, Param::None};
-constexpr std::array<Param, 3> kByte{Param::Byte, Param::None, Param::None};
-constexpr std::array<Param, 3> kTwoBytes{Param::Byte, Param::Byte, Param::None};
-constexpr std::array<Param, 3> kByteWord{Param::Byte, Param::Word, Param::None};
-constexpr std::array<Param, 3> kTwoWords{Param::Word, Param::Word, Param::None};
-constexpr std::array<Param, 3> kSearchParams{Param::Byte, Param::Word, Param::Word};
-constexpr std::array<Param, 3> kBytes4{Param::Bytes4, Param::None, Param::None};
-constexpr std::array<Param, 3> kNotepadPage{Param::Byte, Param::Bytes32, Param::None};
+constexpr Param B = Param::Byte;
+constexpr Param W = Param::Word;
+constexpr Param N = Param::None;
 
 // Buffer 1 to 3, first page and page count not negative.
 bool RefusesSearch(const CommandArgs& a) {
@@ -26,63 +21,37 @@ bool RefusesRegisterValue(const CommandArgs& a) {
            PacketSizeOfCode(static_cast<std::uint8_t>(a.values[1])) == 0;
 }
 
-constexpr ModuleResult kNone = kModuleNotSent;
-
-constexpr CommandRow Plain(std::uint8_t code, std::array<Param, 3> params = kNoParams,
-                           std::uint32_t timeLimitMs = kReplyTimeLimitMs) {
-    return {code, params, nullptr, 0, false, BufferOut::None, kNone, kReplyReceiveLength, timeLimitMs};
-}
-
-constexpr CommandRow Checked(std::uint8_t code, std::array<Param, 3> params,
-                             bool (*refuses)(const CommandArgs&)) {
-    return {code, params, refuses, 0, false, BufferOut::None, kNone, kReplyReceiveLength, kReplyTimeLimitMs};
-}
-
-constexpr CommandRow Search(std::uint8_t code) {
-    return {code,  kSearchParams,       RefusesSearch,    2, true, BufferOut::None,
-            kNone, kReplyReceiveLength, kReplyTimeLimitMs};
-}
-
-constexpr CommandRow Query(std::uint8_t code) {
-    return {code,  kNoParams,           nullptr,          1, true, BufferOut::None,
-            kNone, kReplyReceiveLength, kReplyTimeLimitMs};
-}
-
-constexpr CommandRow Read(std::uint8_t code, std::array<Param, 3> params, BufferOut out, ModuleResult missing,
-                          std::size_t receiveLength) {
-    return {code, params, nullptr, 0, false, out, missing, receiveLength, kReplyTimeLimitMs};
-}
-
-constexpr std::array kRows{
-    Plain(CodeGetImage, kNoParams, kFingerTimeLimitMs),
-    Plain(CodeGenChar, kByte),
-    CommandRow{CodeMatch, kNoParams, nullptr, 1, false, BufferOut::None, kNone, kReplyReceiveLength,
-               kReplyTimeLimitMs},
-    Search(CodeSearch),
-    Plain(CodeRegModel),
-    Checked(CodeStore, kByteWord, RefusesBufferPage),
-    Checked(CodeLoadChar, kByteWord, RefusesBufferPage),
-    Checked(CodeDeleteChar, kTwoWords, RefusesPageRange),
-    Plain(CodeEmpty),
-    Checked(CodeWriteReg, kTwoBytes, RefusesRegisterValue),
-    Read(CodeRead0F, kNoParams, BufferOut::Fixed, kModuleNoReply, kReplyReceiveLength),
-    Query(CodeQuery10),
-    Query(CodeQuery11),
-    Plain(CodeWord12, kBytes4),
-    Plain(CodeVerifyPassword, kBytes4, kPasswordTimeLimitMs),
-    Read(CodeRead14, kNoParams, BufferOut::ToLength, kModuleNotSent, kReplyReceiveLength),
-    Plain(CodeWord15, kBytes4),
-    Plain(CodeByte17, kByte),
-    Plain(CodeWriteNotepad, kNotepadPage),
-    Read(CodeReadNotepad, kByte, BufferOut::Fixed, kModuleNotSent, kDataReplyReceiveLength),
-    Search(CodeSearchAlt),
-    Plain(CodeByte1C, kByte),
-    Query(CodeQuery1D),
-    Plain(CodeBytes1E, kTwoBytes),
-    Read(CodeRead1F, kByte, BufferOut::Fixed, kModuleNotSent, kDataReplyReceiveLength),
-    Plain(CodeLongWait29, kNoParams, kFingerTimeLimitMs),
-    Plain(CodeLongWait36, kNoParams, kFingerTimeLimitMs),
-};
+// clang-format off
+constexpr std::array<CommandRow, 27> kRows{{
+    {.code = CodeGetImage, .timeLimitMs = kFingerTimeLimitMs},
+    {.code = CodeGenChar, .params = {B, N, N}},
+    {.code = CodeMatch, .words = 1},
+    {.code = CodeSearch, .params = {B, W, W}, .refuses = RefusesSearch, .words = 2, .firstWordRequired = true},
+    {.code = CodeRegModel},
+    {.code = CodeStore, .params = {B, W, N}, .refuses = RefusesBufferPage},
+    {.code = CodeLoadChar, .params = {B, W, N}, .refuses = RefusesBufferPage},
+    {.code = CodeDeleteChar, .params = {W, W, N}, .refuses = RefusesPageRange},
+    {.code = CodeEmpty},
+    {.code = CodeWriteReg, .params = {B, B, N}, .refuses = RefusesRegisterValue},
+    {.code = CodeRead0F, .bufferOut = BufferOut::Fixed, .missingBuffer = kModuleNoReply},
+    {.code = CodeQuery10, .words = 1, .firstWordRequired = true},
+    {.code = CodeQuery11, .words = 1, .firstWordRequired = true},
+    {.code = CodeWord12, .params = {Param::Bytes4, N, N}},
+    {.code = CodeVerifyPassword, .params = {Param::Bytes4, N, N}, .timeLimitMs = kPasswordTimeLimitMs},
+    {.code = CodeRead14, .bufferOut = BufferOut::ToLength},
+    {.code = CodeWord15, .params = {Param::Bytes4, N, N}},
+    {.code = CodeByte17, .params = {B, N, N}},
+    {.code = CodeWriteNotepad, .params = {B, Param::Bytes32, N}},
+    {.code = CodeReadNotepad, .params = {B, N, N}, .bufferOut = BufferOut::Fixed, .receiveLength = kDataReplyReceiveLength},
+    {.code = CodeSearchAlt, .params = {B, W, W}, .refuses = RefusesSearch, .words = 2, .firstWordRequired = true},
+    {.code = CodeByte1C, .params = {B, N, N}},
+    {.code = CodeQuery1D, .words = 1, .firstWordRequired = true},
+    {.code = CodeBytes1E, .params = {B, B, N}},
+    {.code = CodeRead1F, .params = {B, N, N}, .bufferOut = BufferOut::Fixed, .receiveLength = kDataReplyReceiveLength},
+    {.code = CodeLongWait29, .timeLimitMs = kFingerTimeLimitMs},
+    {.code = CodeLongWait36, .timeLimitMs = kFingerTimeLimitMs},
+}};
+// clang-format on
 
 // Packet size codes whose size 32 << code fits the signed 32-bit field.
 constexpr int kLargestPacketSizeCode = 25;

@@ -43,19 +43,21 @@ inline constexpr std::uint32_t kReplyTimeLimitMs = 8000;
 inline constexpr std::uint32_t kFingerTimeLimitMs = 160000;
 inline constexpr std::uint32_t kPasswordTimeLimitMs = 1000;
 
+// One command: what differs from the plain command (no parameters, the code alone
+// read from the reply, 64 bytes asked for it within 8 s).
 struct CommandRow {
     std::uint8_t code;
-    std::array<Param, 3> params;
+    std::array<Param, 3> params{Param::None, Param::None, Param::None};
     // True when the values are refused before sending (-4).
-    bool (*refuses)(const CommandArgs&);
+    bool (*refuses)(const CommandArgs&) = nullptr;
     // 16-bit fields read from the reply data into words[0], words[1].
-    std::uint8_t words;
-    bool firstWordRequired;
-    BufferOut bufferOut;
+    std::uint8_t words = 0;
+    bool firstWordRequired = false;
+    BufferOut bufferOut = BufferOut::None;
     // The result when bytesIn or bytesOut is missing.
-    ModuleResult missingBuffer;
-    std::size_t receiveLength;
-    std::uint32_t timeLimitMs;
+    ModuleResult missingBuffer = kModuleNotSent;
+    std::size_t receiveLength = kReplyReceiveLength;
+    std::uint32_t timeLimitMs = kReplyTimeLimitMs;
 };
 
 enum CommandCode : std::uint8_t {

@@ -33,7 +33,7 @@ bool ModulePipeDriver::Control(const PipeControlBytes& request) {
         if (auto broken = CheckSum(*announced_)) violations_.push_back(*broken);
     }
     announced_ =
-        Announcement{request[0], static_cast<std::uint16_t>(request[2] | (request[3] << 8)), 0, 0, {}};
+        Announcement{request[0], static_cast<std::uint16_t>(request[2] | (request[3] << 8)), 0, 0, false, {}};
     return true;
 }
 
@@ -54,6 +54,11 @@ bool ModulePipeDriver::Admit(bool write, std::span<const std::uint8_t> bytes, st
     return true;
 }
 
+bool ModulePipeDriver::Failed() {
+    announced_->failed = true;
+    return false;
+}
+
 void ModulePipeDriver::Moved(bool write, std::size_t size) {
     transfers_.push_back({write, size, announced_->type, announced_->length});
     announced_->moved += size;
@@ -61,8 +66,8 @@ void ModulePipeDriver::Moved(bool write, std::size_t size) {
 }
 
 std::optional<std::string> ModulePipeDriver::CheckSum(const Announcement& a) {
-    // A request whose transfers all failed moved nothing to compare.
-    if (a.pieces == 0) return std::nullopt;
+    // A request whose transfers failed, or that none followed, is not held to its length.
+    if (a.failed || a.pieces == 0) return std::nullopt;
     const std::size_t shortfall = (a.length - a.moved) & 0xFFFF;
     if (shortfall >= static_cast<std::size_t>(a.pieces)) {
         return "transfers of " + std::to_string(a.moved) + " bytes under a request of " +
@@ -82,7 +87,8 @@ std::vector<std::string> ModulePipeDriver::Violations() const {
 bool ModulePipeDriver::Write(std::span<const std::uint8_t> bytes, std::uint32_t& transferred) {
     ++writeAttempts_;
     transferred = 0;
-    if (!Admit(true, bytes, bytes.size()) || Strike(writeFailures_)) return false;
+    if (!Admit(true, bytes, bytes.size())) return false;
+    if (Strike(writeFailures_)) return Failed();
     Moved(true, bytes.size());
     answers_.module().Feed(bytes);
     transferred = static_cast<std::uint32_t>(bytes.size());
@@ -92,10 +98,11 @@ bool ModulePipeDriver::Write(std::span<const std::uint8_t> bytes, std::uint32_t&
 bool ModulePipeDriver::Read(std::span<std::uint8_t> buffer, std::uint32_t& transferred) {
     ++readAttempts_;
     transferred = 0;
-    if (!Admit(false, {}, buffer.size()) || Strike(readFailures_)) return false;
+    if (!Admit(false, {}, buffer.size())) return false;
+    if (Strike(readFailures_)) return Failed();
     // Nothing to read: the bulk read times out in the driver.
     const auto n = answers_.Deliver(buffer);
-    if (!n) return false;
+    if (!n) return Failed();
     Moved(false, buffer.size());
     transferred = static_cast<std::uint32_t>(*n);
     return true;

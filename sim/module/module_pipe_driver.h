@@ -54,12 +54,14 @@ private:
         std::uint16_t length = 0;
         std::size_t moved = 0;
         int pieces = 0;
+        bool failed = false;
         std::optional<bool> write;
     };
 
     static std::optional<std::string> CheckSum(const Announcement& announcement);
     bool Admit(bool write, std::span<const std::uint8_t> bytes, std::size_t size);
     void Moved(bool write, std::size_t size);
+    bool Failed();
     static bool Strike(int& failures);
 
     PacketAnswers answers_;

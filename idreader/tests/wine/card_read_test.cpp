@@ -112,6 +112,48 @@ TEST_F(ShippedCardRead, RawTextFormWithActiveOne) {
     EXPECT_EQ(File(L"wz.txt"), CardAlikeInBothScripts().raw());
 }
 
+// Each road through the output files: what the folder holds afterwards, what the photo library
+// found in "zp.wlt" when it was asked, and the reader calls, one read per road.
+TEST_F(ShippedCardRead, EveryRoadLeavesItsFilesOnce) {
+    const std::string text = Gbk(kText);
+    const std::string raw = CardAlikeInBothScripts().raw();
+    const std::string rejected = Bytes(RejectedPhotoRecord());
+    const struct {
+        const char* what;
+        int active;
+        bool ownDecoderMakesThePhoto;
+        std::string textFile;
+    } roads[] = {
+        {"text form", 0, true, text},
+        {"raw form", 1, true, raw},
+        {"text form, photo library", 0, false, text},
+        {"raw form, photo library", 1, false, raw},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        sdtapi.SetPhoto(road.ownDecoderMakesThePhoto ? KitPhotoRecord().data()
+                                                     : RejectedPhotoRecord().data());
+        ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+        const std::string logBefore = sdtapi.Log();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(ReadContent(road.active), 1);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sdtapi.Log().substr(logBefore.size()), "SDT_ReadBaseMsg 1001 0\n");
+        EXPECT_EQ(File(L"wz.txt"), road.textFile);
+        if (road.ownDecoderMakesThePhoto) {
+            EXPECT_EQ(File(L"zp.wlt"), Bytes(KitPhotoRecord()));
+            EXPECT_EQ(Sha256Of(File(L"zp.bmp")), kKitPhotoBmpSha256);
+        } else {
+            EXPECT_EQ(File(L"zp.wlt"), rejected);
+            EXPECT_EQ(wltrs.PhotoFound(), rejected);
+            EXPECT_FALSE(Exists(L"zp.bmp"));
+        }
+    }
+    const std::wstring wlt = folder.path() + L"\\zp.wlt";
+    const std::string call = std::string(wlt.begin(), wlt.end()) + " 1\n";
+    EXPECT_EQ(wltrs.Calls(), call + call);
+}
+
 TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
     ASSERT_EQ(ReadContent(0), 1);
     struct FieldCase {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
     bool found() const { return module_ != nullptr; }
     void SetAnswer(int answer) const;
     std::string Calls() const;  // "path mode" lines
+    // The bytes of the photo file that the last GetBmp found; nothing when it found no file.
+    std::optional<std::string> PhotoFound() const;
 
 private:
     HMODULE module_;

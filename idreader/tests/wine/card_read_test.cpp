@@ -114,7 +114,7 @@ TEST_F(ShippedCardRead, RawTextFormWithActiveOne) {
 
 // Each road through the output files: what the folder holds afterwards, what the photo library
 // found in "zp.wlt" when it was asked, and the reader calls, one read per road.
-TEST_F(ShippedCardRead, EveryRoadLeavesItsFilesOnce) {
+TEST_F(ShippedCardRead, EveryRoadLeavesItsFiles) {
     const std::string text = Gbk(kText);
     const std::string raw = CardAlikeInBothScripts().raw();
     const std::string rejected = Bytes(RejectedPhotoRecord());

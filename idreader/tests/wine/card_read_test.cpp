@@ -33,6 +33,12 @@ CardTextRecord CardAlikeInBothScripts() {
 std::string Gbk(const std::u16string& text) { return codepage::Ucs2ToGbk(text); }
 std::string Big5(const std::u16string& text) { return codepage::Utf16ToBig5(text); }
 
+std::string Repeated(const std::string& text, size_t times) {
+    std::string repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 std::string Bytes(const photo_kit::PhotoRecord& record) { return std::string(record.begin(), record.end()); }
 
 std::wstring OwnFolderName() {
@@ -66,7 +72,8 @@ protected:
     std::string File(const wchar_t* name) const { return FileContents(folder.path() + name); }
     bool Exists(const wchar_t* name) const { return FileExists(folder.path() + name); }
 
-    // Calls an accessor with a zero-filled buffer of `width` + 1 bytes and a canary behind it.
+    // Calls an accessor with a zero-filled buffer of `width` + 1 bytes and a canary behind it; the
+    // text must leave zero bytes behind it up to the canary.
     std::string Field(const char* accessor, size_t width, int expectedLength) {
         std::string buffer(width + 1 + 4, '\0');
         std::fill(buffer.end() - 4, buffer.end(), '\xCC');
@@ -74,7 +81,10 @@ protected:
         EXPECT_EQ(vossik.Get<Accessor>(accessor)(buffer.data(), &len), 1) << accessor;
         EXPECT_EQ(len, expectedLength) << accessor;
         EXPECT_EQ(buffer.substr(width + 1), "\xCC\xCC\xCC\xCC") << accessor;
-        return buffer.c_str();
+        const std::string text = buffer.c_str();
+        EXPECT_LE(text.size(), width) << accessor;
+        EXPECT_EQ(buffer.find_first_not_of('\0', text.size()), width + 1) << accessor;
+        return text;
     }
 
     ReaderFolder folder;
@@ -185,6 +195,46 @@ TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
     char samId[26] = {};
     EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
+}
+
+// A card whose text the reader garbled: characters without a GBK form, lone surrogates, code
+// page 936's one-byte characters (0x80, and 0xFF for U+F8F5) that take two bytes in Big5. Every
+// field comes out in whole characters inside the caller's buffer, zero-filled behind the text.
+TEST_F(ShippedCardRead, GarbledCardTextStaysWholeAndInsideTheCallersBuffers) {
+    CardTextRecord card = CardAlikeInBothScripts();
+    card.Set(kName, std::u16string(15, u'\x20AC'))
+        .Set(kSex, u"\xFFFF")
+        .Set(kNation,
+             u"\xD800"
+             u"1")
+        .Set(kAddress, std::u16string(35, u'\xF8F5'))
+        .Set(kAuthority, std::u16string(15, u'\xDC00'))
+        .Set(kEnd, u"\xF8F5\x4E2D\x4E2D\x4E2D\x4E2D");  // a one-byte character, then 中中中中
+    sdtapi.SetText(card.data());
+    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    ASSERT_EQ(ReadContent(0), 1);
+    const struct {
+        const char* accessor;
+        size_t width;
+        int length;
+        std::string gbk;
+        std::string big5;
+    } fields[] = {
+        {"GetPeopleName", 30, 30, std::string(15, '\x80'), Repeated("\xA3\xE1", 15)},
+        {"GetPeopleSex", 2, 2, Gbk(u"女"), Big5(u"女")},
+        {"GetPeopleAddress", 70, 70, std::string(35, '\xFF'), Repeated("? ", 35)},
+        {"GetDepartment", 30, 30, std::string(15, '?'), std::string(15, '?')},
+        // Eight bytes hold the one-byte character and three of the four: no half character.
+        {"GetEndDate", 16, 16, std::string("\xFF").append(Gbk(u"中中中")),
+         std::string("? ").append(Big5(u"中中中"))},
+    };
+    for (const auto& field : fields) {
+        EXPECT_EQ(Field(field.accessor, field.width, field.length), field.gbk) << field.accessor;
+        const std::string big5Accessor = std::string(field.accessor) + "Big5";
+        EXPECT_EQ(Field(big5Accessor.c_str(), field.width, field.length), field.big5) << big5Accessor;
+    }
+    EXPECT_EQ(Field("GetPeopleNation", 18, 0), "");
+    EXPECT_EQ(Field("GetPeopleNationBig5", 18, 4), "");
 }
 
 TEST_F(ShippedCardRead, PhotoLibraryRefusingFailsTheRead) {

@@ -107,6 +107,45 @@ TEST_F(ShippedConnection, ReaderWritingPastItsRecordsDoesNoHarm) {
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
 }
 
+// Whatever 16 bytes the reader answers, the text fits the caller's 25 bytes and the serial is the
+// value of bytes 8 to 11 as the caller's int holds it.
+TEST_F(ShippedConnection, SamIdFromAnyAnswerOfTheReader) {
+    const struct {
+        const char* what;
+        unsigned char raw[16];
+        const char* text;
+        int serial;
+    } kAnswers[] = {
+        {"all bytes 0xFF",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "02.02-42949672-4294967295",
+         -1},
+        {"all bytes zero", {}, "00.00-0", 0},
+        {"short middle number",
+         {0x05, 0x00, 0x01, 0x00, 0x68, 0x10, 0x00, 0x00, 0x39, 0x30},
+         "05.01-4200",
+         12345},
+        {"three-digit first bytes",
+         {100, 0, 199, 0, 0x00, 0xE1, 0xF5, 0x05, 0xFF, 0xFF, 0xFF, 0x7F},
+         "01.01-10000000-2147483647",
+         2147483647},
+    };
+    for (const auto& answer : kAnswers) {
+        SCOPED_TRACE(answer.what);
+        standin.SetSamId(answer.raw);
+        standin.SetSpill(answer.serial == 0 ? 3000 : 0);
+        ASSERT_EQ(initComm(1001), 1);
+        char samId[25 + 8] = {};
+        std::memset(samId + 25, 0xCC, 8);
+        EXPECT_EQ(getSamId(samId), 1);
+        EXPECT_EQ(std::string(samId, strnlen(samId, 25)), answer.text);
+        EXPECT_EQ(std::string(samId + 25, 8), std::string(8, '\xCC'));
+        int serial = 0;
+        EXPECT_EQ(getManuId(&serial), 1);
+        EXPECT_EQ(serial, answer.serial);
+    }
+}
+
 TEST_F(ShippedConnection, NullPointersGiveZero) {
     ASSERT_EQ(initComm(1001), 1);
     EXPECT_EQ(getSamId(nullptr), 0);

@@ -14,7 +14,7 @@
 namespace vossik::test {
 namespace {
 
-using Accessor = int __stdcall(char*, int*);
+using Accessor = decltype(::GetPeopleName);
 
 CardTextRecord CardAlikeInBothScripts() {
     CardTextRecord card;
@@ -57,11 +57,11 @@ protected:
         ASSERT_TRUE(sdtapi.found() && wltrs.found());
         sdtapi.SetText(CardAlikeInBothScripts().data());
         sdtapi.SetPhoto(KitPhotoRecord().data());
-        ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
-        ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
     }
 
-    int ReadContent(int active) { return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(active); }
+    int ReadContent(int active) { return VOSSIK_EXPORT(vossik, ZEL_Read_Content)(active); }
     // A read of a card whose photo the library's own decoder rejects; what the decoder printed.
     std::string ReadRejectedPhoto(int& result) {
         sdtapi.SetPhoto(RejectedPhotoRecord().data());
@@ -143,7 +143,7 @@ TEST_F(ShippedCardRead, EveryRoadLeavesItsFiles) {
         SCOPED_TRACE(road.what);
         sdtapi.SetPhoto(road.ownDecoderMakesThePhoto ? KitPhotoRecord().data()
                                                      : RejectedPhotoRecord().data());
-        ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
         const std::string logBefore = sdtapi.Log();
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(ReadContent(road.active), 1);
@@ -193,7 +193,7 @@ TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
             << big5Accessor;
     }
     char samId[26] = {};
-    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(samId), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_GetSAMIDBig5)(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
 }
 
@@ -211,7 +211,7 @@ TEST_F(ShippedCardRead, GarbledCardTextStaysWholeAndInsideTheCallersBuffers) {
         .Set(kAuthority, std::u16string(15, u'\xDC00'))
         .Set(kEnd, u"\xF8F5\x4E2D\x4E2D\x4E2D\x4E2D");  // a one-byte character, then 中中中中
     sdtapi.SetText(card.data());
-    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
     ASSERT_EQ(ReadContent(0), 1);
     const struct {
         const char* accessor;
@@ -253,13 +253,13 @@ TEST_F(ShippedCardRead, SecondPlainReadNeedsAFreshAuthenticate) {
     EXPECT_EQ(ReadContent(0), 0);
     char name[31] = {};
     int len = -1;
-    EXPECT_EQ(vossik.Get<Accessor>("GetPeopleName")(name, &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetPeopleName)(name, &len), 0);
     EXPECT_EQ(len, 0);
 }
 
 TEST_F(ShippedCardRead, ReaderFailureLeavesNoFiles) {
     ASSERT_EQ(ReadContent(0), 1);
-    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
     ASSERT_TRUE(sdtapi.SetAnswer("SDT_ReadBaseMsg", 0x41));
     EXPECT_EQ(ReadContent(0), 0);
     EXPECT_FALSE(Exists(L"wz.txt"));
@@ -271,20 +271,20 @@ TEST_F(ShippedCardRead, Fingerprint) {
     for (size_t i = 0; i < print.size(); ++i) print[i] = static_cast<unsigned char>(i + 5);
     sdtapi.SetFingerprint(print.data(), 700);
     sdtapi.SetSpill(2000);
-    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Read_FPContent)(), 1);
     std::array<unsigned char, kFingerprintRecordBytes> out{};
     int len = 0;
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(out.data(), &len), 1);
     EXPECT_EQ(len, 700);
     EXPECT_TRUE(std::equal(print.begin(), print.begin() + 700, out.begin()));
     out.fill(0);
     unsigned msgLen = 0;
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(out.data(), &msgLen), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_ReadFPMsg)(out.data(), &msgLen), 1);
     EXPECT_EQ(msgLen, 700u);
     EXPECT_EQ(out[699], print[699]);
     sdtapi.SetReportedLengths(256, 1024, 5000);
-    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Read_FPContent)(), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(out.data(), &len), 0);
     EXPECT_EQ(len, 0);
 }
 
@@ -298,9 +298,9 @@ TEST_F(ShippedCardRead, NullPointersGiveZero) {
         EXPECT_EQ(vossik.Get<Accessor>(accessor)(out, nullptr), 0) << accessor;
     }
     EXPECT_EQ(out[0], '\0');
-    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(nullptr), 0);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(nullptr, &len), 0);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(nullptr, nullptr), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_GetSAMIDBig5)(nullptr), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(nullptr, &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_ReadFPMsg)(nullptr, nullptr), 0);
 }
 
 class ShippedCardReadWithoutGetBmp : public ShippedCardRead {
@@ -328,10 +328,10 @@ TEST(ShippedCardReadChineseFolder, OnlyTheOwnDecoderCanMakeThePhoto) {
     sdtapi.SetText(CardAlikeInBothScripts().data());
     const auto read = [&](const photo_kit::PhotoRecord& photo) {
         sdtapi.SetPhoto(photo.data());
-        EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
-        return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0);
+        EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
+        return VOSSIK_EXPORT(vossik, ZEL_Read_Content)(0);
     };
-    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(read(RejectedPhotoRecord()), 0);
     ::testing::internal::GetCapturedStdout();

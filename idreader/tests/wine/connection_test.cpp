@@ -14,11 +14,11 @@ class ShippedConnection : public ::testing::Test {
 protected:
     LoadedVossik vossik{TestFolder()};
     SdtapiStandin standin;
-    decltype(&::ZEL_InitComm) initComm = vossik.Get<int __stdcall(int)>("ZEL_InitComm");
-    decltype(&::ZEL_Authenticate) authenticate = vossik.Get<int __stdcall()>("ZEL_Authenticate");
-    decltype(&::ZEL_CloseComm) closeComm = vossik.Get<int __stdcall()>("ZEL_CloseComm");
-    decltype(&::ZEL_GetSAMID) getSamId = vossik.Get<int __stdcall(char*)>("ZEL_GetSAMID");
-    decltype(&::GetManuID) getManuId = vossik.Get<int __stdcall(int*)>("GetManuID");
+    decltype(&::ZEL_InitComm) initComm = VOSSIK_EXPORT(vossik, ZEL_InitComm);
+    decltype(&::ZEL_Authenticate) authenticate = VOSSIK_EXPORT(vossik, ZEL_Authenticate);
+    decltype(&::ZEL_CloseComm) closeComm = VOSSIK_EXPORT(vossik, ZEL_CloseComm);
+    decltype(&::ZEL_GetSAMID) getSamId = VOSSIK_EXPORT(vossik, ZEL_GetSAMID);
+    decltype(&::GetManuID) getManuId = VOSSIK_EXPORT(vossik, GetManuID);
 
     void SetUp() override {
         ASSERT_TRUE(vossik.loaded());

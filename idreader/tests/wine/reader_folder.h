@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vossik.h"
+
 namespace vossik::test {
 
 // The test program's own folder, where Vossik.dll and the full set of stand-ins lie.
@@ -49,6 +51,9 @@ public:
 private:
     HMODULE module_;
 };
+
+// An export of a LoadedVossik by its name, with the type that vossik.h declares for it.
+#define VOSSIK_EXPORT(vossik, name) ((vossik).Get<decltype(::name)>(#name))
 
 // Load and unload notes of the stand-ins in this process ("+sdtapi +UnPack ...").
 std::string StandinEvents();

@@ -5,6 +5,7 @@
 // bit 1 it writes past the id.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,8 +20,10 @@ using namespace vossik;
 constexpr unsigned char kGuard = 0xA5;
 constexpr size_t kGuardBytes = 16;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
+void Require(bool condition, int line = __builtin_LINE()) {
+    if (condition) return;
+    std::fprintf(stderr, "requirement at line %d not met\n", line);
+    std::abort();
 }
 
 uint32_t LittleEndian32(const uint8_t* p) {

@@ -64,9 +64,10 @@ std::string Bytes(const std::array<unsigned char, kPhotoRecordBytes>& record) {
     return std::string(record.begin(), record.end());
 }
 
-std::string FakeBitmap(bool decodable) {
+// The image the fake decoder makes of the decodable photo record.
+std::string FakeBitmap() {
     std::string bmp(kPhotoBmpBytes, '\0');
-    FakeDecoder(PhotoRecord(decodable).data(), reinterpret_cast<unsigned char*>(bmp.data()));
+    FakeDecoder(PhotoRecord(true).data(), reinterpret_cast<unsigned char*>(bmp.data()));
     return bmp;
 }
 
@@ -93,7 +94,7 @@ struct FilesCase {
 std::vector<FilesCase> Cases() {
     const std::string text = TypicalCardText();
     const std::string raw = TypicalCard().raw();
-    const Files decoded = {{"zp.wlt", Bytes(PhotoRecord(true))}, {"zp.bmp", FakeBitmap(true)}};
+    const Files decoded = {{"zp.wlt", Bytes(PhotoRecord(true))}, {"zp.bmp", FakeBitmap()}};
     const Files handedOver = {{"zp.wlt", Bytes(PhotoRecord(false))}};
     const auto with = [](Files files, const std::string& textFile) {
         files["wz.txt"] = textFile;

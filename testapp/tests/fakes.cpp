@@ -32,7 +32,7 @@ BoundFunctions FakeLibraries::Functions() {
     };
     f.getBmpData = [this](int channel, unsigned char* bmp) {
         Log(L"LIVESCAN_GetFPBmpData(" + std::to_wstring(channel) + L")", costs.bmp);
-        const std::size_t size = static_cast<std::size_t>(width) * height + 1078;
+        const std::size_t size = static_cast<std::size_t>(width) * height + LIVESCAN_BMP_HEADER_SIZE;
         bmpBufferWasZero = std::all_of(bmp, bmp + size, [](unsigned char b) { return b == 0; });
         if (bmpResult != 1) {
             return bmpResult;
@@ -49,8 +49,8 @@ BoundFunctions FakeLibraries::Functions() {
         if (rawResult != 1) {
             return rawResult;
         }
-        // As the library's empty-buffer mode does: 92160 bytes whatever the window.
-        std::fill_n(raw, 92160, nextFill);
+        // As the library's empty-buffer mode does: a full buffer whatever the window.
+        std::fill_n(raw, LIVESCAN_RAW_BUFFER_SIZE, nextFill);
         return 1;
     };
     f.endCapture = [this](int channel) {
@@ -63,13 +63,13 @@ BoundFunctions FakeLibraries::Functions() {
         std::copy(message.begin(), message.end(), text);
         return 1;
     };
-    f.getDesc = [this](unsigned char* desc) {
+    f.getDesc = [this](char* desc) {
         Log(L"LIVESCAN_GetDesc", costs.getDesc);
         if (descResult != 1) {
             std::fill_n(desc, descBytesBeforeFailure, 0x77);
             return descResult;
         }
-        std::fill_n(desc, 1024, 0x42);
+        std::fill_n(desc, LIVESCAN_DESC_SIZE, 0x42);
         desc[0] = 59;
         return 1;
     };
@@ -83,7 +83,7 @@ BoundFunctions FakeLibraries::Functions() {
         fingerCodes.push_back(finger);
         rawPointersExtracted.push_back(raw);
         featureWasZero.push_back(
-            std::all_of(feature, feature + 1024, [](unsigned char b) { return b == 0; }));
+            std::all_of(feature, feature + ORDAVEL_FEATURE_SIZE, [](unsigned char b) { return b == 0; }));
         const int result = ++m_extractCalls % 2 == 1 ? extract1Result : extract2Result;
         feature[0] = raw[0];
         return result;

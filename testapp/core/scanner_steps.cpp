@@ -61,6 +61,8 @@ bool ScannerSteps::TakeSelectedChannel(int& channel) {
     return true;
 }
 
+int ScannerSteps::ListedChannels() const { return std::min(m_channelCount, kMaxListedChannels); }
+
 std::int32_t ScannerSteps::ElapsedSince(std::uint32_t start) {
     // Unsigned subtraction keeps the time right across the tick count's wrap-around.
     return static_cast<std::int32_t>(m_clock.Now() - start);
@@ -107,7 +109,7 @@ void ScannerSteps::ChannelCount() {
         return;
     }
     std::vector<std::wstring> entries;
-    for (int i = 0; i < m_channelCount; ++i) {
+    for (int i = 0; i < ListedChannels(); ++i) {
         entries.push_back(fw::FormatText(kNumberFormat, i));
     }
     m_view.ReplaceChannelList(entries);
@@ -189,7 +191,7 @@ void ScannerSteps::Close() {
 void ScannerSteps::ClearData() {
     m_view.SetSizeTexts(std::wstring(), std::wstring());
     if (m_channelCount > 0) {
-        m_view.RemoveChannelEntries(m_channelCount);
+        m_view.RemoveChannelEntries(ListedChannels());
     }
     if (m_imageWidth > 0) {
         m_imageWidth = 0;

@@ -18,6 +18,9 @@ void BindLibraries(LibraryBinder& binder, DialogView& view);
 class ScannerSteps {
 public:
     static constexpr int kFingerCode = 11;
+    // The channel list holds at most this many entries, "0" up: more than any scanner has, and few enough
+    // that a count from a faulty library (2147483647) cannot freeze the dialog filling or clearing the list.
+    static constexpr int kMaxListedChannels = 1024;
 
     ScannerSteps(const BoundFunctions& functions, DialogView& view, TickSource& clock)
         : m_functions(functions), m_view(view), m_clock(clock) {}
@@ -49,6 +52,8 @@ private:
     // Asks the library for the image size and reports a failure or a size that is not above 0.
     bool ReadMaxImageSize(int channel, int& width, int& height);
     std::int32_t ElapsedSince(std::uint32_t start);
+    // Entries that the channel-count step put in the list for the count it got.
+    int ListedChannels() const;
 
     const BoundFunctions& m_functions;
     DialogView& m_view;

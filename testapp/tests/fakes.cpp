@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace pendrala::testing {
 
@@ -49,8 +50,9 @@ BoundFunctions FakeLibraries::Functions() {
         if (rawResult != 1) {
             return rawResult;
         }
-        // As the library's empty-buffer mode does: a full buffer whatever the window.
-        std::fill_n(raw, LIVESCAN_RAW_BUFFER_SIZE, nextFill);
+        // The window's bytes, and never fewer than a full buffer, as the library's empty-buffer mode writes.
+        const std::size_t window = static_cast<std::size_t>(width) * height;
+        std::fill_n(raw, std::max(window, std::size_t{LIVESCAN_RAW_BUFFER_SIZE}), nextFill);
         return 1;
     };
     f.endCapture = [this](int channel) {
@@ -59,6 +61,10 @@ BoundFunctions FakeLibraries::Functions() {
     };
     f.getErrorInfo = [this](int code, wchar_t* text) {
         m_trace->push_back(L"LIVESCAN_GetErrorInfo(" + std::to_wstring(code) + L")");
+        if (!errorUnits.empty()) {
+            std::copy(errorUnits.begin(), errorUnits.end(), text);
+            return 1;
+        }
         const std::wstring message = L"text of " + std::to_wstring(code);
         std::copy(message.begin(), message.end(), text);
         return 1;
@@ -70,7 +76,7 @@ BoundFunctions FakeLibraries::Functions() {
             return descResult;
         }
         std::fill_n(desc, LIVESCAN_DESC_SIZE, 0x42);
-        desc[0] = 59;
+        desc[0] = static_cast<char>(descFirstByte);
         return 1;
     };
     f.fpBegin = [this] {
@@ -99,6 +105,8 @@ BoundFunctions FakeLibraries::Functions() {
     f.fpGetQualityScore = [this](unsigned char* raw, unsigned char* score) {
         Log(L"FP_GetQualityScore", costs.quality);
         rawPointersScored.push_back(raw);
+        // Reads the whole image, as a matcher does, so that a short buffer shows.
+        rawScoredSum = std::accumulate(raw, raw + LIVESCAN_RAW_BUFFER_SIZE, 0u);
         *score = quality;
         return qualityResult;
     };

@@ -67,14 +67,19 @@ endfunction()
 # A GoogleTest program cross-built for Windows and run under Wine (win32 preset
 # only). OUTPUT_DIR keeps a test beside the DLL variant it loads; GUI marks
 # tests that need the X display; CODEPAGE936 runs it with the Chinese ANSI code
-# page that integrators' machines have.
+# page that integrators' machines have. EMULATOR replaces the plain wine
+# command line (a host program that runs wine itself); RESOURCE_LOCK keeps the
+# tests that share a machine resource (a COM port) from running at once.
 function(lanrik_wine_test name)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI;CODEPAGE936" "OUTPUT_DIR" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;CODEPAGE936" "OUTPUT_DIR;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;EMULATOR" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_EMULATOR)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_EMULATOR}")
+  endif()
   set(dir ${LANRIK_BIN_DIR})
   if(ARG_OUTPUT_DIR)
     set(dir ${ARG_OUTPUT_DIR})
@@ -92,9 +97,13 @@ function(lanrik_wine_test name)
     # and caption, so two at once could take each other's.
     set(gui_properties RESOURCE_LOCK desktop)
   endif()
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" ${gui_properties})
+    PROPERTIES ${lock} ENVIRONMENT "${env}" LABELS "${labels}" ${gui_properties})
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -12,18 +12,19 @@ constexpr std::size_t kHeader = 9;
 std::vector<std::uint8_t> EncodeFrame(std::uint32_t address, std::uint8_t packetId,
                                       std::span<const std::uint8_t> payload) {
     const std::size_t len = payload.size() + 2;
-    std::vector<std::uint8_t> frame{kStart1,
-                                    kStart2,
-                                    static_cast<std::uint8_t>(address >> 24),
-                                    static_cast<std::uint8_t>(address >> 16),
-                                    static_cast<std::uint8_t>(address >> 8),
-                                    static_cast<std::uint8_t>(address),
-                                    packetId,
-                                    static_cast<std::uint8_t>(len >> 8),
-                                    static_cast<std::uint8_t>(len)};
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    std::vector<std::uint8_t> frame;
+    frame.reserve(kHeader + len);
+    for (const unsigned byte :
+         {unsigned{kStart1}, unsigned{kStart2}, address >> 24, address >> 16, address >> 8, unsigned{address},
+          unsigned{packetId}, unsigned(len >> 8), unsigned(len)}) {
+        frame.push_back(static_cast<std::uint8_t>(byte));
+    }
     unsigned sum = 0;
-    for (std::size_t i = 6; i < frame.size(); ++i) sum += frame[i];
+    for (std::size_t i = 6; i < kHeader; ++i) sum += frame[i];
+    for (const std::uint8_t byte : payload) {
+        frame.push_back(byte);
+        sum += byte;
+    }
     frame.push_back(static_cast<std::uint8_t>(sum >> 8));
     frame.push_back(static_cast<std::uint8_t>(sum));
     return frame;

@@ -53,9 +53,6 @@ constexpr std::array<CommandRow, 27> kRows{{
 }};
 // clang-format on
 
-// Packet size codes whose size 32 << code fits the signed 32-bit field.
-constexpr int kLargestPacketSizeCode = 25;
-
 }  // namespace
 
 std::span<const CommandRow> CommandRows() { return kRows; }
@@ -63,11 +60,6 @@ std::span<const CommandRow> CommandRows() { return kRows; }
 const CommandRow& RowOf(CommandCode code) {
     return *std::find_if(kRows.begin(), kRows.end(),
                          [code](const CommandRow& row) { return row.code == code; });
-}
-
-std::int32_t PacketSizeOfCode(int code) {
-    if (code < 0 || code > kLargestPacketSizeCode) return 0;
-    return std::int32_t{32} << code;
 }
 
 }  // namespace kestrane::module

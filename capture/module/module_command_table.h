@@ -99,7 +99,4 @@ const CommandRow& RowOf(CommandCode code);
 ModuleResult RunCommand(const CommandRow& row, ScannerLink* link, std::uint32_t address,
                         const CommandArgs& args);
 
-// The packet size of a size code, 32 << code; 0 for a code whose size does not fit.
-std::int32_t PacketSizeOfCode(int code);
-
 }  // namespace kestrane::module

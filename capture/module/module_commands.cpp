@@ -74,7 +74,7 @@ ModuleResult CmdWriteReg(ScannerLink* link, std::uint32_t address, int reg, int 
     const ModuleResult result = Run(module::CodeWriteReg, link, address, {.values = {reg, value}});
     // The module now splits its data into packets of the new size: so must the link.
     if (result == kModuleOk && static_cast<std::uint8_t>(reg) == 6)
-        SetLinkPacketSize(link, module::PacketSizeOfCode(static_cast<std::uint8_t>(value)));
+        SetLinkPacketSize(link, PacketSizeOfCode(static_cast<std::uint8_t>(value)));
     return result;
 }
 
@@ -154,7 +154,7 @@ ModuleResult CmdLongWait36(ScannerLink* link, std::uint32_t address) {
 
 int SetLinkPacketSizeCode(ScannerLink* link, int code) {
     if (link == nullptr) return -1;
-    const std::int32_t size = module::PacketSizeOfCode(code);
+    const std::int32_t size = PacketSizeOfCode(code);
     if (size == 0) return kModuleRefused;
     return SetLinkPacketSize(link, size);
 }

@@ -8,6 +8,7 @@
 namespace kestrane::module {
 namespace {
 
+// The code, a page byte and a notepad page.
 constexpr std::size_t kLargestPayload = 1 + 1 + 32;
 
 bool TakesBytesIn(const CommandRow& row) {

@@ -200,6 +200,13 @@ TEST(ModuleRawFrameOnLinks, FrameGoesOutAsBuiltAndTheReplyComesBack) {
         ASSERT_EQ(on.module().Received().size(), 1u);
         EXPECT_EQ(on.module().Received()[0].payload, Hex("10"));
         on.ExpectDriverRulesKept();
+        if (link.kind == LinkPipes) {
+            const auto& transfers = on.bench.pipes->Transfers();
+            ASSERT_FALSE(transfers.empty());
+            EXPECT_TRUE(transfers[0].write);
+            EXPECT_EQ(transfers[0].type, 0) << "announced as a packet write";
+            EXPECT_EQ(transfers[0].size, frame.size());
+        }
     }
 }
 

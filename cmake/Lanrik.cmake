@@ -90,16 +90,22 @@ function(lanrik_wine_test name)
     list(APPEND env LANG=zh_CN.UTF-8)
   endif()
   set(labels wine)
+  set(locks ${ARG_RESOURCE_LOCK})
   if(ARG_GUI)
     list(APPEND labels gui)
+    # One desktop for all: a GUI test finds windows and message boxes by class
+    # and caption, so two at once could take each other's.
+    list(APPEND locks desktop)
   endif()
-  set(lock)
-  if(ARG_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  # Ahead of ENVIRONMENT: an empty environment value drops out of the list and
+  # the pairs behind it would shift.
+  set(lock_properties)
+  if(locks)
+    set(lock_properties RESOURCE_LOCK "${locks}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ${lock} ENVIRONMENT "${env}" LABELS "${labels}")
+    PROPERTIES ${lock_properties} ENVIRONMENT "${env}" LABELS "${labels}")
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -1,11 +1,14 @@
-#include "win32_pipe_driver.h"
+// The vendor pipe driver's part of the Win32 platform: the SetupDi walk of its
+// interface class and its control request.
+#include "win32_scanner_platform.h"
 
-#include <setupapi.h>
 #include <winioctl.h>
 
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "win32_handle.h"
 
 namespace kestrane::win32 {
 namespace {
@@ -24,8 +27,8 @@ static_assert(sizeof(SP_DEVINFO_DATA) == 28);
 
 class Win32PipeInterfaceList final : public PipeInterfaceList {
 public:
-    explicit Win32PipeInterfaceList(HDEVINFO info) : info_(info) {}
-    ~Win32PipeInterfaceList() override { SetupDiDestroyDeviceInfoList(info_); }
+    Win32PipeInterfaceList(const Win32DeviceApi& api, HDEVINFO info) : api_(api), info_(info) {}
+    ~Win32PipeInterfaceList() override { api_.destroyDeviceInfoList(info_); }
     Win32PipeInterfaceList(const Win32PipeInterfaceList&) = delete;
     Win32PipeInterfaceList& operator=(const Win32PipeInterfaceList&) = delete;
 
@@ -39,7 +42,7 @@ public:
         SP_DEVICE_INTERFACE_DATA member;
         if (!Member(index, member)) return std::nullopt;
         DWORD required = 0;
-        SetupDiGetDeviceInterfaceDetailA(info_, &member, nullptr, 0, &required, nullptr);
+        api_.getDeviceInterfaceDetail(info_, &member, nullptr, 0, &required, nullptr);
         if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
         // DWORD-aligned storage for the block.
         std::vector<DWORD> storage((required + sizeof(DWORD) - 1) / sizeof(DWORD));
@@ -47,7 +50,7 @@ public:
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
         SP_DEVINFO_DATA device{};
         device.cbSize = sizeof device;
-        if (!SetupDiGetDeviceInterfaceDetailA(info_, &member, detail, required, nullptr, &device)) {
+        if (!api_.getDeviceInterfaceDetail(info_, &member, detail, required, nullptr, &device)) {
             return std::nullopt;
         }
         const std::size_t room = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
@@ -58,32 +61,34 @@ private:
     bool Member(std::uint32_t index, SP_DEVICE_INTERFACE_DATA& member) {
         member = {};
         member.cbSize = sizeof member;
-        return SetupDiEnumDeviceInterfaces(info_, nullptr, &kPipeDriverInterface, index, &member) != FALSE;
+        return api_.enumDeviceInterfaces(info_, nullptr, &kPipeDriverInterface, index, &member) != FALSE;
     }
 
+    const Win32DeviceApi& api_;
     HDEVINFO info_;
 };
 
 }  // namespace
 
-std::unique_ptr<PipeInterfaceList> PipeDriverInterfaces() {
+std::unique_ptr<PipeInterfaceList> Win32ScannerPlatform::PipeInterfaces() {
     const HDEVINFO info =
-        SetupDiGetClassDevsA(&kPipeDriverInterface, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+        api_.getClassDevs(&kPipeDriverInterface, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
     if (info == INVALID_HANDLE_VALUE) return nullptr;
     // Without memory for its owner the list would outlive the call.
-    std::unique_ptr<Win32PipeInterfaceList> list(new (std::nothrow) Win32PipeInterfaceList(info));
-    if (!list) SetupDiDestroyDeviceInfoList(info);
+    std::unique_ptr<Win32PipeInterfaceList> list(new (std::nothrow) Win32PipeInterfaceList(api_, info));
+    if (!list) api_.destroyDeviceInfoList(info);
     return list;
 }
 
-bool ControlPipeDevice(HANDLE device, const PipeControlBytes& request) {
+bool Win32ScannerPlatform::PipeControl(DeviceHandle device, const PipeControlBytes& request) {
     PipeControlBytes input = request;
     std::uint8_t answer[kPipeControlReplySize] = {};
     DWORD returned = 0;
     // The device is synchronous: the request has completed when the call returns.
     OVERLAPPED overlapped{};
-    return DeviceIoControl(device, kPipeControlCode, input.data(), static_cast<DWORD>(input.size()), answer,
-                           sizeof answer, &returned, &overlapped) != FALSE;
+    return api_.deviceIoControl(ToHandle(device), kPipeControlCode, input.data(),
+                                static_cast<DWORD>(input.size()), answer, sizeof answer, &returned,
+                                &overlapped) != FALSE;
 }
 
 }  // namespace kestrane::win32

@@ -4,11 +4,8 @@
 
 #include <winioctl.h>
 
-#include <cstring>
-#include <new>
-#include <vector>
-
 #include "win32_handle.h"
+#include "win32_interface_set.h"
 
 namespace kestrane::win32 {
 namespace {
@@ -27,57 +24,32 @@ static_assert(sizeof(SP_DEVINFO_DATA) == 28);
 
 class Win32PipeInterfaceList final : public PipeInterfaceList {
 public:
-    Win32PipeInterfaceList(const Win32DeviceApi& api, HDEVINFO info) : api_(api), info_(info) {}
-    ~Win32PipeInterfaceList() override { api_.destroyDeviceInfoList(info_); }
-    Win32PipeInterfaceList(const Win32PipeInterfaceList&) = delete;
-    Win32PipeInterfaceList& operator=(const Win32PipeInterfaceList&) = delete;
+    Win32PipeInterfaceList(const Win32DeviceApi& api, HDEVINFO info, const GUID& interfaceClass)
+        : set_(api, info, interfaceClass) {}
 
     InterfaceMember Enumerate(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (Member(index, member)) return InterfaceMember::Present;
+        if (set_.Member(index, member)) return InterfaceMember::Present;
         return GetLastError() == ERROR_NO_MORE_ITEMS ? InterfaceMember::NoMoreItems : InterfaceMember::Failed;
     }
 
+    // Sized by the first detail query, read with a device information record.
     std::optional<std::string> DevicePath(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (!Member(index, member)) return std::nullopt;
-        DWORD required = 0;
-        api_.getDeviceInterfaceDetail(info_, &member, nullptr, 0, &required, nullptr);
-        if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
-        // DWORD-aligned storage for the block.
-        std::vector<DWORD> storage((required + sizeof(DWORD) - 1) / sizeof(DWORD));
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
-        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+        if (!set_.Member(index, member)) return std::nullopt;
         SP_DEVINFO_DATA device{};
         device.cbSize = sizeof device;
-        if (!api_.getDeviceInterfaceDetail(info_, &member, detail, required, nullptr, &device)) {
-            return std::nullopt;
-        }
-        const std::size_t room = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-        return std::string(detail->DevicePath, strnlen(detail->DevicePath, room));
+        return set_.ReadPath(member, set_.DetailSize(member), &device);
     }
 
 private:
-    bool Member(std::uint32_t index, SP_DEVICE_INTERFACE_DATA& member) {
-        member = {};
-        member.cbSize = sizeof member;
-        return api_.enumDeviceInterfaces(info_, nullptr, &kPipeDriverInterface, index, &member) != FALSE;
-    }
-
-    const Win32DeviceApi& api_;
-    HDEVINFO info_;
+    Win32InterfaceSet set_;
 };
 
 }  // namespace
 
 std::unique_ptr<PipeInterfaceList> Win32ScannerPlatform::PipeInterfaces() {
-    const HDEVINFO info =
-        api_.getClassDevs(&kPipeDriverInterface, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (info == INVALID_HANDLE_VALUE) return nullptr;
-    // Without memory for its owner the list would outlive the call.
-    std::unique_ptr<Win32PipeInterfaceList> list(new (std::nothrow) Win32PipeInterfaceList(api_, info));
-    if (!list) api_.destroyDeviceInfoList(info);
-    return list;
+    return OpenInterfaceList<Win32PipeInterfaceList>(api_, kPipeDriverInterface);
 }
 
 bool Win32ScannerPlatform::PipeControl(DeviceHandle device, const PipeControlBytes& request) {

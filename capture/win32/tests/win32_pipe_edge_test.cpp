@@ -13,6 +13,7 @@
 #include "packet_exchange.h"
 #include "pipe_link.h"
 #include "win32_scanner_platform.h"
+#include "world_win32_api.h"
 
 namespace kestrane::win32 {
 namespace {
@@ -21,30 +22,24 @@ using ::testing::IsEmpty;
 
 constexpr GUID kPipeClass = {0x76228C66, 0x9584, 0x42D3, {0x96, 0x32, 0xEB, 0xAD, 0x0A, 0x23, 0x0D, 0x13}};
 
-sim::SimScannerWorld* g_world = nullptr;
+using simulated::AsDevice;
+using simulated::AsHandle;
+using simulated::g_world;
+
 std::unique_ptr<PipeInterfaceList> g_list;
 const HDEVINFO kList = reinterpret_cast<HDEVINFO>(0x5150);
 std::vector<std::string> g_broken;  // what the edge handed the replaced functions wrongly
-
-HANDLE AsHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
-DeviceHandle AsDevice(HANDLE handle) { return reinterpret_cast<DeviceHandle>(handle); }
 
 void Expect(bool holds, const char* what) {
     if (!holds) g_broken.push_back(what);
 }
 
-HANDLE WINAPI SimCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                            DWORD flags, HANDLE) {
+HANDLE WINAPI SimCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE templateFile) {
     Expect(access == (GENERIC_READ | GENERIC_WRITE), "access");
     Expect(share == (FILE_SHARE_READ | FILE_SHARE_WRITE), "sharing");
     Expect(disposition == OPEN_EXISTING && flags == 0, "disposition and flags");
-    const DeviceHandle device = g_world->Open(path);
-    return device == kInvalidDevice ? INVALID_HANDLE_VALUE : AsHandle(device);
-}
-
-BOOL WINAPI SimCloseHandle(HANDLE handle) {
-    g_world->Close(AsDevice(handle));
-    return TRUE;
+    return simulated::WorldCreateFile(path, access, share, security, disposition, flags, templateFile);
 }
 
 BOOL WINAPI SimDeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize,
@@ -124,7 +119,7 @@ BOOL WINAPI SimWriteFile(HANDLE device, LPCVOID data, DWORD n, LPDWORD done, LPO
 Win32DeviceApi SimulatedApi() {
     Win32DeviceApi api;
     api.createFile = SimCreateFile;
-    api.closeHandle = SimCloseHandle;
+    api.closeHandle = simulated::WorldCloseHandle;
     api.deviceIoControl = SimDeviceIoControl;
     api.getClassDevs = SimGetClassDevs;
     api.enumDeviceInterfaces = SimEnumDeviceInterfaces;

@@ -97,15 +97,20 @@ function(lanrik_wine_test name)
     # and caption, so two at once could take each other's.
     list(APPEND locks desktop)
   endif()
-  # Ahead of ENVIRONMENT: an empty environment value drops out of the list and
-  # the pairs behind it would shift.
-  set(lock_properties)
+  set(properties LABELS "${labels}")
   if(locks)
-    set(lock_properties RESOURCE_LOCK "${locks}")
+    list(PREPEND properties RESOURCE_LOCK "${locks}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-    WORKING_DIRECTORY ${dir}
-    PROPERTIES ${lock_properties} ENVIRONMENT "${env}" LABELS "${labels}")
+  # An empty ENVIRONMENT value would drop out of the list and shift every pair behind it.
+  if(env)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
+      WORKING_DIRECTORY ${dir}
+      PROPERTIES ENVIRONMENT "${env}" ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
+      WORKING_DIRECTORY ${dir}
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -23,19 +23,11 @@ CaptureLibrary::~CaptureLibrary() { CloseScanner(); }
 
 bool CaptureLibrary::OpenScanner() {
     CloseScanner();
-    ScannerLink* link = nullptr;
-    if (OpenLink(platform_, &link, LinkUsbDisk, kExportLinkPort, kExportLinkBaudMultiplier,
-                 kExportLinkPacketSizeCode, kExportLinkDeviceIndex) != 0) {
-        return false;
-    }
-    state_.g_link = link;
-    return true;
+    return OpenLink(platform_, state_.g_link, LinkUsbDisk, kExportLinkPort, kExportLinkBaudMultiplier,
+                    kExportLinkPacketSizeCode, kExportLinkDeviceIndex) == 0;
 }
 
-void CaptureLibrary::CloseScanner() {
-    if (IsOpen()) CloseLink(state_.g_link);
-    state_.g_link = nullptr;
-}
+void CaptureLibrary::CloseScanner() { CloseLink(state_.g_link); }
 
 CaptureState CaptureLibrary::State() const {
     if (!IsOpen()) return CaptureState::Closed;

@@ -45,7 +45,7 @@ bool ParseInt(const std::wstring& text, int& value) {
     return true;
 }
 
-// Where x places a span of length size centred on [from, to), kept inside [areaFrom, areaTo) when it fits.
+// The start of a span of `size` centred on [from, to), moved inside [areaFrom, areaTo) as far as it fits.
 LONG CentredIn(LONG from, LONG to, LONG size, LONG areaFrom, LONG areaTo) {
     const LONG centred = from + (to - from - size) / 2;
     return std::max(areaFrom, std::min(centred, areaTo - size));

@@ -29,9 +29,9 @@ constexpr wchar_t kOutOfRange[] = L"参数错误！";
 
 using SetupFn = int(__stdcall*)();
 
-// Without a window manager, Wine places and hides the windows it leaves to
-// one late (and waits two seconds for each hidden one). Set for this program
-// before its first window, when Wine reads it.
+// Wine leaves top-level windows to a window manager unless told otherwise;
+// with none running it places them late and waits two seconds for each one
+// it hides. Set for this program before its first window, when Wine reads it.
 const bool kWindowsUnmanaged = [] {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -307,7 +307,7 @@ TEST_F(SetupDialog, ChecksTheTypedValueAndKeepsNothing) {
             const std::vector<MessageBoxSeen> boxes = TypeAndConfirm(dialog, step.typed);
             EXPECT_EQ(TextsOf(boxes), step.messages) << step.typed;
             for (const MessageBoxSeen& box : boxes) {
-                EXPECT_EQ(box.owner, dialog) << step.typed << ": " << box.text.size();
+                EXPECT_EQ(box.owner, dialog) << step.typed << ": shown over the dialog";
             }
             if (step.closes) {
                 ASSERT_TRUE(host.WaitForReturn()) << step.typed;

@@ -16,6 +16,7 @@ constexpr GUID kPipeDriverInterface = {
 
 constexpr DWORD kPipeControlCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x805, METHOD_BUFFERED, FILE_ANY_ACCESS);
 static_assert(kPipeControlCode == 0x222014);
+static_assert(sizeof(PipeControlBytes) == 74 && kPipeControlReplySize == 10);
 
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 5);

@@ -3,11 +3,13 @@
 // The runtime linked into the DLL (libgcc's unwinder and emulated TLS, libstdc++'s locks and static guards)
 // creates the semaphores behind its locks and the TLS index of its thread-local data once per load and never
 // releases them; libstdc++ keeps its emergency exception buffer for the life of the process. An integrator
-// who loads and frees the DLL around each use would lose a few handles and about 19 KB per cycle and, with no
-// TLS index left after about a thousand cycles, a failing runtime. The link routes the module's calls of the
-// four functions below through this file (ld --wrap on their import pointers), and the DLL's entry point
-// releases what is still held once the C runtime has finished its own detach.
+// who loads and frees the DLL around each use would lose a few handles and about 19 KB per cycle and, once a
+// TLS index stays behind in each, have none left after about a thousand cycles. The link routes the module's
+// calls of the four functions below through this file (ld --wrap on their import pointers), and the DLL's
+// entry point releases what is still held once the C runtime has finished its own detach.
 #include <windows.h>
+
+#include <atomic>
 
 namespace __gnu_cxx {
 // libstdc++: frees the emergency exception buffer.
@@ -17,32 +19,34 @@ void __freeres() noexcept;
 namespace {
 
 // What this module holds: semaphore handles, and TLS indexes stored as index + 1 so that none is null. The
-// runtime makes a handful per load.
+// runtime makes a handful per load; the slots are zero before any constructor runs.
 class HeldObjects {
 public:
-    void Add(void* object) {
-        for (void*& slot : m_slots) {
-            if (InterlockedCompareExchangePointer(&slot, object, nullptr) == nullptr) return;
-        }
-    }
-    void Remove(void* object) {
-        for (void*& slot : m_slots) {
-            if (InterlockedCompareExchangePointer(&slot, nullptr, object) == object) return;
-        }
-    }
+    void Add(void* object) { Replace(nullptr, object); }
+    void Remove(void* object) { Replace(object, nullptr); }
     template <typename Release>
     void ReleaseAll(Release release) {
-        for (void*& slot : m_slots) {
-            if (void* object = InterlockedExchangePointer(&slot, nullptr)) release(object);
+        for (std::atomic<void*>& slot : m_slots) {
+            if (void* object = slot.exchange(nullptr)) release(object);
         }
     }
 
 private:
-    void* m_slots[64] = {};
+    void Replace(void* old, void* replacement) {
+        for (std::atomic<void*>& slot : m_slots) {
+            void* expected = old;
+            if (slot.load(std::memory_order_relaxed) == old &&
+                slot.compare_exchange_strong(expected, replacement)) {
+                return;
+            }
+        }
+    }
+
+    std::atomic<void*> m_slots[64] = {};
 };
 
-HeldObjects g_semaphores;
-HeldObjects g_tlsIndexes;
+constinit HeldObjects g_semaphores;
+constinit HeldObjects g_tlsIndexes;
 
 void* AsObject(DWORD tlsIndex) { return reinterpret_cast<void*>(static_cast<ULONG_PTR>(tlsIndex) + 1); }
 DWORD AsTlsIndex(void* object) { return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(object) - 1); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ const std::vector<std::wstring> kOutsideLibraries = {L"sdtapi.dll", L"UnPack.dll
 struct UnloadCase {
     const char* name;
     std::wstring dll;  // below the test folder
+    // Whether it loads; one that does not is copied alone into a folder of its own, without the outside
+    // libraries that its attach needs.
     bool loads;
     void (*use)(HMODULE);               // exports called in each cycle, or none
     std::vector<std::wstring> outside;  // outside libraries beside the DLL, kept loaded by the test
@@ -131,22 +134,33 @@ const UnloadCase kCases[] = {
     {"QuelmarWithExportCalls", L"..\\Quelmar.dll", true, UseQuelmar, {}},
     {"VossikLoadedOnly", L"Vossik.dll", true, nullptr, kOutsideLibraries},
     {"VossikWithExportCalls", L"Vossik.dll", true, UseVossik, kOutsideLibraries},
-    // Without its outside libraries the attach fails and LoadLibrary answers null each time.
-    {"VossikWithoutOutsideLibraries", L"unload-alone\\Vossik.dll", false, nullptr, {}},
+    {"VossikWithoutOutsideLibraries", L"Vossik.dll", false, nullptr, {}},
 };
 
-class DllUnload : public ::testing::TestWithParam<UnloadCase> {
-protected:
-    void SetUp() override {
-        CreateDirectoryW((TestFolder() + L"unload-alone").c_str(), nullptr);
-        CopyFileW((TestFolder() + L"Vossik.dll").c_str(),
-                  (TestFolder() + L"unload-alone\\Vossik.dll").c_str(), FALSE);
+// A copy of a DLL in a folder of this process's own below the test folder, removed again at the end.
+class LoneCopy {
+public:
+    explicit LoneCopy(const std::wstring& dll)
+        : m_folder(TestFolder() + L"unload-alone-" + std::to_wstring(GetCurrentProcessId()) + L"\\"),
+          m_path(m_folder + dll.substr(dll.rfind(L'\\') + 1)) {
+        CreateDirectoryW(m_folder.c_str(), nullptr);
+        CopyFileW((TestFolder() + dll).c_str(), m_path.c_str(), FALSE);
     }
-    void TearDown() override {
-        DeleteFileW((TestFolder() + L"unload-alone\\Vossik.dll").c_str());
-        RemoveDirectoryW((TestFolder() + L"unload-alone").c_str());
+    ~LoneCopy() {
+        DeleteFileW(m_path.c_str());
+        RemoveDirectoryW(m_folder.c_str());
     }
+    LoneCopy(const LoneCopy&) = delete;
+    LoneCopy& operator=(const LoneCopy&) = delete;
+
+    const std::wstring& path() const { return m_path; }
+
+private:
+    std::wstring m_folder;
+    std::wstring m_path;
 };
+
+class DllUnload : public ::testing::TestWithParam<UnloadCase> {};
 
 // Returns the number of cycles whose load did not do what the case expects.
 int RunCycles(const UnloadCase& c, const std::wstring& path, int cycles) {
@@ -163,14 +177,17 @@ int RunCycles(const UnloadCase& c, const std::wstring& path, int cycles) {
 
 TEST_P(DllUnload, CyclesLeaveNothingBehind) {
     const UnloadCase& c = GetParam();
-    const std::wstring path = TestFolder() + c.dll;
+    const std::wstring beside = TestFolder() + c.dll;
+    std::optional<LoneCopy> lone;
+    if (!c.loads) lone.emplace(c.dll);
+    const std::wstring& path = lone ? lone->path() : beside;
     std::vector<HMODULE> kept;
     for (const std::wstring& outside : c.outside) {
         kept.push_back(LoadLibraryW((TestFolder() + outside).c_str()));
         ASSERT_NE(kept.back(), nullptr);
     }
     {
-        const HMODULE module = LoadLibraryW(c.loads ? path.c_str() : (TestFolder() + L"Vossik.dll").c_str());
+        const HMODULE module = LoadLibraryW(beside.c_str());
         ASSERT_NE(module, nullptr);
         for (HMODULE import : LoadImports(module)) kept.push_back(import);
         FreeLibrary(module);

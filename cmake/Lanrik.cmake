@@ -118,12 +118,13 @@ function(lanrik_add_shipped_build)
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${files}
     INSTALL_COMMAND ""
-    LOG_CONFIGURE ON)
+    LOG_CONFIGURE ON
+    LOG_OUTPUT_ON_FAILURE ON)
   add_test(NAME shipped_files_test
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTESTED_DIR=${LANRIK_BIN_DIR}
       -DSHIPPED_DIR=${LANRIK_SHIPPED_BIN_DIR} -DNAMES=${names} -DOBJDUMP=${CMAKE_OBJDUMP}
       -P ${CMAKE_SOURCE_DIR}/cmake/check_shipped_files.cmake)
-  set_tests_properties(shipped_files_test PROPERTIES LABELS wine)
+  set_tests_properties(shipped_files_test PROPERTIES LABELS shipped)
 endfunction()
 
 if(WIN32 AND NOT LANRIK_SHIPPED_BUILD)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kestrane.h"
+#include "Quelmar.h"
 #include "vossik.h"
 
 namespace {
@@ -103,7 +104,7 @@ void UseKestrane(HMODULE module) {
     Export<decltype(&LIVESCAN_GetErrorInfo)>(module, "LIVESCAN_GetErrorInfo")(-1, text);
 }
 
-void UseQuelmar(HMODULE module) { Export<int(__stdcall*)(int)>(module, "SendReport")(1); }
+void UseQuelmar(HMODULE module) { Export<decltype(&SendReport)>(module, "SendReport")(QUELMAR_FIRST_TYPE); }
 
 void UseVossik(HMODULE module) {
     char name[64];

@@ -161,8 +161,17 @@ int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
     return LIVESCAN_OK;
 }
 
-// The settings dialog is not carried yet: an open library reports "not
-// supported", so no caller mistakes it for a dialog that ran.
-int CaptureLibrary::Setup() { return IsOpen() ? LIVESCAN_ERR_NOT_SUPPORTED : LIVESCAN_ERR_NOT_INIT; }
+// The dialog only checks a GAMMA value: nothing of it is kept or sent, and
+// the call succeeds whatever the user did in it.
+int CaptureLibrary::Setup(SettingsDialog& dialog) {
+    if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
+    dialog.Run(*this);
+    return LIVESCAN_OK;
+}
+
+int CaptureLibrary::CheckGammaValue(int /*channel*/, int value) const {
+    if (value > 255) return LIVESCAN_ERR_PARAM;
+    return IsOpen() ? LIVESCAN_OK : LIVESCAN_ERR_NOT_INIT;
+}
 
 }  // namespace kestrane

@@ -1,11 +1,11 @@
-#include "win32_pipe_driver.h"
+// The vendor pipe driver's part of the Win32 platform: the SetupDi walk of its
+// interface class and its control request.
+#include "win32_scanner_platform.h"
 
-#include <setupapi.h>
 #include <winioctl.h>
 
-#include <cstring>
-#include <new>
-#include <vector>
+#include "win32_handle.h"
+#include "win32_interface_set.h"
 
 namespace kestrane::win32 {
 namespace {
@@ -16,6 +16,7 @@ constexpr GUID kPipeDriverInterface = {
 
 constexpr DWORD kPipeControlCode = CTL_CODE(FILE_DEVICE_UNKNOWN, 0x805, METHOD_BUFFERED, FILE_ANY_ACCESS);
 static_assert(kPipeControlCode == 0x222014);
+static_assert(sizeof(PipeControlBytes) == 74 && kPipeControlReplySize == 10);
 
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 5);
@@ -24,66 +25,43 @@ static_assert(sizeof(SP_DEVINFO_DATA) == 28);
 
 class Win32PipeInterfaceList final : public PipeInterfaceList {
 public:
-    explicit Win32PipeInterfaceList(HDEVINFO info) : info_(info) {}
-    ~Win32PipeInterfaceList() override { SetupDiDestroyDeviceInfoList(info_); }
-    Win32PipeInterfaceList(const Win32PipeInterfaceList&) = delete;
-    Win32PipeInterfaceList& operator=(const Win32PipeInterfaceList&) = delete;
+    Win32PipeInterfaceList(const Win32DeviceApi& api, HDEVINFO info, const GUID& interfaceClass)
+        : set_(api, info, interfaceClass) {}
 
     InterfaceMember Enumerate(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (Member(index, member)) return InterfaceMember::Present;
+        if (set_.Member(index, member)) return InterfaceMember::Present;
         return GetLastError() == ERROR_NO_MORE_ITEMS ? InterfaceMember::NoMoreItems : InterfaceMember::Failed;
     }
 
+    // Sized by the first detail query, read with a device information record.
     std::optional<std::string> DevicePath(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (!Member(index, member)) return std::nullopt;
-        DWORD required = 0;
-        SetupDiGetDeviceInterfaceDetailA(info_, &member, nullptr, 0, &required, nullptr);
-        if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
-        // DWORD-aligned storage for the block.
-        std::vector<DWORD> storage((required + sizeof(DWORD) - 1) / sizeof(DWORD));
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
-        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+        if (!set_.Member(index, member)) return std::nullopt;
         SP_DEVINFO_DATA device{};
         device.cbSize = sizeof device;
-        if (!SetupDiGetDeviceInterfaceDetailA(info_, &member, detail, required, nullptr, &device)) {
-            return std::nullopt;
-        }
-        const std::size_t room = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-        return std::string(detail->DevicePath, strnlen(detail->DevicePath, room));
+        return set_.ReadPath(member, set_.DetailSize(member), &device);
     }
 
 private:
-    bool Member(std::uint32_t index, SP_DEVICE_INTERFACE_DATA& member) {
-        member = {};
-        member.cbSize = sizeof member;
-        return SetupDiEnumDeviceInterfaces(info_, nullptr, &kPipeDriverInterface, index, &member) != FALSE;
-    }
-
-    HDEVINFO info_;
+    Win32InterfaceSet set_;
 };
 
 }  // namespace
 
-std::unique_ptr<PipeInterfaceList> PipeDriverInterfaces() {
-    const HDEVINFO info =
-        SetupDiGetClassDevsA(&kPipeDriverInterface, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (info == INVALID_HANDLE_VALUE) return nullptr;
-    // Without memory for its owner the list would outlive the call.
-    std::unique_ptr<Win32PipeInterfaceList> list(new (std::nothrow) Win32PipeInterfaceList(info));
-    if (!list) SetupDiDestroyDeviceInfoList(info);
-    return list;
+std::unique_ptr<PipeInterfaceList> Win32ScannerPlatform::PipeInterfaces() {
+    return OpenInterfaceList<Win32PipeInterfaceList>(api_, kPipeDriverInterface);
 }
 
-bool ControlPipeDevice(HANDLE device, const PipeControlBytes& request) {
+bool Win32ScannerPlatform::PipeControl(DeviceHandle device, const PipeControlBytes& request) {
     PipeControlBytes input = request;
     std::uint8_t answer[kPipeControlReplySize] = {};
     DWORD returned = 0;
     // The device is synchronous: the request has completed when the call returns.
     OVERLAPPED overlapped{};
-    return DeviceIoControl(device, kPipeControlCode, input.data(), static_cast<DWORD>(input.size()), answer,
-                           sizeof answer, &returned, &overlapped) != FALSE;
+    return api_.deviceIoControl(ToHandle(device), kPipeControlCode, input.data(),
+                                static_cast<DWORD>(input.size()), answer, sizeof answer, &returned,
+                                &overlapped) != FALSE;
 }
 
 }  // namespace kestrane::win32

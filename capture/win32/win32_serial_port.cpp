@@ -1,8 +1,8 @@
-#include "win32_serial_port.h"
-
+// The serial port calls and plain reads and writes of the Win32 platform.
 #include <cstring>
 
 #include "win32_handle.h"
+#include "win32_scanner_platform.h"
 
 namespace kestrane::win32 {
 
@@ -12,29 +12,37 @@ static_assert(PurgeTxAbort == PURGE_TXABORT && PurgeRxAbort == PURGE_RXABORT &&
               PurgeTxClear == PURGE_TXCLEAR && PurgeRxClear == PURGE_RXCLEAR);
 static_assert(kNoParity == NOPARITY && kTwoStopBits == TWOSTOPBITS);
 
-DeviceHandle OpenPortExclusive(const std::string& path) {
+DeviceHandle Win32ScannerPlatform::OpenExclusive(const std::string& path) {
     return FromHandle(
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        api_.createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-bool ReadDevice(HANDLE device, std::span<std::uint8_t> buffer, std::uint32_t& transferred) {
+bool Win32ScannerPlatform::ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer,
+                                    std::uint32_t& transferred) {
     DWORD done = 0;
-    const BOOL ok = ::ReadFile(device, buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr);
+    const BOOL ok =
+        api_.readFile(ToHandle(device), buffer.data(), static_cast<DWORD>(buffer.size()), &done, nullptr);
     transferred = done;
     return ok != FALSE;
 }
 
-bool WriteDevice(HANDLE device, std::span<const std::uint8_t> bytes, std::uint32_t& transferred) {
+bool Win32ScannerPlatform::WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                                     std::uint32_t& transferred) {
     DWORD done = 0;
-    const BOOL ok = ::WriteFile(device, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    const BOOL ok =
+        api_.writeFile(ToHandle(device), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
     transferred = done;
     return ok != FALSE;
 }
 
-bool ReadPortState(HANDLE port, CommState& state) {
+bool Win32ScannerPlatform::PurgeComm(DeviceHandle port, std::uint32_t flags) {
+    return api_.purgeComm(ToHandle(port), flags) != FALSE;
+}
+
+bool Win32ScannerPlatform::GetCommState(DeviceHandle port, CommState& state) {
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!::GetCommState(port, &dcb)) return false;
+    if (!api_.getCommState(ToHandle(port), &dcb)) return false;
     std::memcpy(state.dcb.data(), &dcb, sizeof dcb);
     state.baudRate = dcb.BaudRate;
     state.byteSize = dcb.ByteSize;
@@ -43,35 +51,36 @@ bool ReadPortState(HANDLE port, CommState& state) {
     return true;
 }
 
-bool WritePortState(HANDLE port, const CommState& state) {
+// Every field but the four line fields goes back as the port had it.
+bool Win32ScannerPlatform::SetCommState(DeviceHandle port, const CommState& state) {
     DCB dcb;
     std::memcpy(&dcb, state.dcb.data(), sizeof dcb);
     dcb.BaudRate = state.baudRate;
     dcb.ByteSize = state.byteSize;
     dcb.Parity = state.parity;
     dcb.StopBits = state.stopBits;
-    return ::SetCommState(port, &dcb) != FALSE;
+    return api_.setCommState(ToHandle(port), &dcb) != FALSE;
 }
 
-bool ReadPortTimeouts(HANDLE port, CommTimeouts& timeouts) {
+bool Win32ScannerPlatform::GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) {
     COMMTIMEOUTS t{};
-    if (!::GetCommTimeouts(port, &t)) return false;
+    if (!api_.getCommTimeouts(ToHandle(port), &t)) return false;
     timeouts = {t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
                 t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant};
     return true;
 }
 
-bool WritePortTimeouts(HANDLE port, const CommTimeouts& timeouts) {
+bool Win32ScannerPlatform::SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) {
     COMMTIMEOUTS t{timeouts.readIntervalTimeout, timeouts.readTotalTimeoutMultiplier,
                    timeouts.readTotalTimeoutConstant, timeouts.writeTotalTimeoutMultiplier,
                    timeouts.writeTotalTimeoutConstant};
-    return ::SetCommTimeouts(port, &t) != FALSE;
+    return api_.setCommTimeouts(ToHandle(port), &t) != FALSE;
 }
 
-bool ClearPortError(HANDLE port) {
+bool Win32ScannerPlatform::ClearCommError(DeviceHandle port) {
     DWORD errors = 0;
     COMSTAT status{};
-    return ::ClearCommError(port, &errors, &status) != FALSE;
+    return api_.clearCommError(ToHandle(port), &errors, &status) != FALSE;
 }
 
 }  // namespace kestrane::win32

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scanner_link.h"
+#include "settings_dialog.h"
 
 namespace kestrane {
 
@@ -63,7 +64,9 @@ public:
     int SetBufferEmpty(unsigned char* buffer, int length);
     int SetCaptWindow(int channel, int originX, int originY, int width, int height);
     int SetContrast(int channel, int value);
-    int Setup();
+    int Setup(SettingsDialog& dialog);
+    // The settings dialog's check of a GAMMA value: range and open library.
+    int CheckGammaValue(int channel, int value) const;
 
     CaptureState State() const;
     const LibraryState& state() const { return state_; }

@@ -25,7 +25,12 @@ macro(lanrik_apply_project_flags)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
-  if(LANRIK_FUZZ)
+  if(LANRIK_FUZZ AND LANRIK_FUZZ_THROUGHPUT)
+    # Campaigns: libFuzzer's comparison tracing would also instrument every UBSan check, so ASan
+    # alone here; the corpus is replayed in the fuzz preset's ASan + UBSan build.
+    add_compile_options(-fsanitize=fuzzer-no-link,address)
+    add_link_options(-fsanitize=address)
+  elseif(LANRIK_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
   endif()

@@ -230,6 +230,13 @@ void ClassifyPlaces(PhotoWorkState& state) {
     }
 }
 
+std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments) {
+    for (const CodedSegment& segment : segments) {
+        if (segment.data[0] > kMaxTopPlane) return PhotoMessage::kMissingMarker;
+    }
+    return std::nullopt;
+}
+
 std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment) {
     CoefficientModels& models = state.coefficient_models;
     InitSymbolModel(models.low_band, 3);

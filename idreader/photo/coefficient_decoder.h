@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "photo_messages.h"
@@ -35,6 +36,9 @@ DetailBand DetailBandOf(int level, int orientation);
 // Once per decode, from the shape pyramid: which places hold a coefficient and which have a
 // descendant that does (the only places without a coefficient that carry a zerotree decision).
 void ClassifyPlaces(PhotoWorkState& state);
+
+// Refuses the record when a component's top plane is above kMaxTopPlane, before any is decoded.
+std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments);
 
 // The bit-plane code of one component segment into the coefficient plane; the segment's end is
 // the ordinary end of a component. Refuses a top plane above kMaxTopPlane.

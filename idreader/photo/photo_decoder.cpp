@@ -25,11 +25,14 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
     if (auto rejection = SplitShapeSegment(state.payload, state.shape_segment, end)) return rejection;
     QmInitDecoder(state.decoder, state.shape_segment, kShapeStreamStart);
     if (auto rejection = DecodeShape(state)) return rejection;
-    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
 
+    // Every check that can still refuse the record runs before the shape's planes are built.
     if (auto rejection = SplitComponentSegments(state.payload, end, state.component_segments))
         return rejection;
-    return CheckComponentMarkers(state.component_segments);
+    if (auto rejection = CheckComponentMarkers(state.component_segments)) return rejection;
+    if (auto rejection = CheckTopPlanes(state.component_segments)) return rejection;
+    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
+    return std::nullopt;
 }
 
 // Every stage up to the finished picture; nothing is written to the caller's buffer.

@@ -205,25 +205,24 @@ DetailBand DetailBandOf(int level, int orientation) {
     return {orientation == 1 ? 0 : rows, orientation == 2 ? 0 : columns, rows, columns};
 }
 
-void ClassifyPlaces(PhotoWorkState& state) {
+void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds) {
     // Finest level first, so that each place can look at its four children.
     for (int level = 1; level <= kLevels; ++level) {
         for (int orientation = 1; orientation <= 3; ++orientation) {
             const DetailBand band = DetailBandOf(level, orientation);
             for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
                 for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
-                    uint8_t kind = Codes(state, r, c) ? kHasCoefficient : 0;
+                    uint8_t kind = pyramid[r][c] == 1 ? kHasCoefficient : 0;
                     if (level > 1) {
                         for (int child = 0; child < 4; ++child) {
                             const int cr = 2 * r + child / 2;
                             const int cc = 2 * c + child % 2;
-                            if (Codes(state, cr, cc) ||
-                                (state.place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
+                            if (pyramid[cr][cc] == 1 || (place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
                                 kind |= kHasDescendantInShape;
                             }
                         }
                     }
-                    state.place_kinds[r][c] = kind;
+                    place_kinds[r][c] = kind;
                 }
             }
         }

@@ -35,7 +35,7 @@ DetailBand DetailBandOf(int level, int orientation);
 
 // Once per decode, from the shape pyramid: which places hold a coefficient and which have a
 // descendant that does (the only places without a coefficient that carry a zerotree decision).
-void ClassifyPlaces(PhotoWorkState& state);
+void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds);
 
 // Refuses the record when a component's top plane is above kMaxTopPlane, before any is decoded.
 std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments);

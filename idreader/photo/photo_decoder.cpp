@@ -7,7 +7,7 @@
 #include "inverse_wavelet.h"
 #include "photo_record.h"
 #include "shape_decoder.h"
-#include "shape_pyramid.h"
+#include "shape_plan.h"
 
 namespace card_photo {
 namespace {
@@ -31,7 +31,7 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
         return rejection;
     if (auto rejection = CheckComponentMarkers(state.component_segments)) return rejection;
     if (auto rejection = CheckTopPlanes(state.component_segments)) return rejection;
-    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
+    PlanShape(state);
     return std::nullopt;
 }
 
@@ -39,7 +39,6 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
 std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* record) {
     if (auto rejection = DecodeToComponents(state, record)) return rejection;
     PrepareReconstruction(state);
-    ClassifyPlaces(state);
     for (int component = 0; component < kComponents; ++component) {
         if (auto rejection = DecodeComponentCoefficients(state, state.component_segments[component])) {
             return rejection;

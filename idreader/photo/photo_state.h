@@ -120,6 +120,7 @@ struct PhotoWorkState {
     ChainCode chain;
     FillRaster fill_raster;
     ShapePlane shape_mask;  // 1 inside the shape, 0 outside
+    bool whole_picture;     // the shape is the whole picture, as most records have it
     ShapePlane shape_pyramid;
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 

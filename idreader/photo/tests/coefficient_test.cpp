@@ -55,7 +55,7 @@ void UseShape(Fixture& f, const std::function<bool(int x, int y)>& inside) {
         }
     }
     BuildShapePyramid(f.state->shape_mask, f.state->shape_pyramid, kShapeLevels);
-    ClassifyPlaces(*f.state);
+    ClassifyPlaces(f.state->shape_pyramid, f.state->place_kinds);
 }
 
 struct RoundTripCase {

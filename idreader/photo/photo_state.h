@@ -104,6 +104,15 @@ inline constexpr int kSynthesisLevels = 4;
 // component, so found once per decode.
 using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
 
+// A run of a column group split by parity for the synthesis: one row of lanes for every sample of
+// either parity and a guard row either side.
+inline constexpr int kSplitSlots = kPlaneRows / 2 + 3;
+inline constexpr int kSplitStride = kPlaneColumns;
+struct ColumnSplit {
+    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> even;
+    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> odd;
+};
+
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
 using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
 
@@ -138,6 +147,8 @@ struct PhotoWorkState {
     Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
     SynthesisRuns synthesis_runs;
+    Plane<int32_t> synthesis_scratch;  // each level's column pass output, its row pass input
+    ColumnSplit column_split;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
 
     RgbImage rgb_image;

@@ -8,15 +8,19 @@ namespace {
 
 constexpr int kLevels = 4;
 
+// The component's segment and its own copy of the decoder, which the compiler can keep in registers
+// while the planes are written (the work state's copy is updated once the component ends).
 class ComponentStream {
 public:
-    ComponentStream(PhotoWorkState& state, const CodedSegment& segment) : state_(state), segment_(segment) {}
+    ComponentStream(const QmDecoder& decoder, const CodedSegment& segment)
+        : decoder_(decoder), segment_(segment) {}
 
-    int Decode(SymbolModel& model) { return DecodeSymbol(state_.decoder, model, segment_); }
-    bool Exhausted() const { return SegmentExhausted(state_.decoder, segment_); }
+    int Decode(SymbolModel& model) { return DecodeSymbol(decoder_, model, segment_); }
+    bool Exhausted() const { return SegmentExhausted(decoder_, segment_); }
+    const QmDecoder& decoder() const { return decoder_; }
 
 private:
-    PhotoWorkState& state_;
+    QmDecoder decoder_;
     const CodedSegment& segment_;
 };
 
@@ -29,11 +33,16 @@ bool BecomesSignificant(int symbol) { return symbol == kBecamePositive || symbol
 
 void MakeSignificant(PhotoWorkState& state, int row, int column, int symbol, int32_t threshold) {
     state.coefficients[row][column] = symbol == kBecamePositive ? threshold : -threshold;
-    state.significance[row][column] = 1;
     ListAppend(row, column, state.significance_list);
 }
 
 bool Codes(const PhotoWorkState& state, int row, int column) { return state.shape_pyramid[row][column] == 1; }
+
+// A significant coefficient is never 0 (its magnitude is at least the threshold it passed), and an
+// insignificant one is always 0.
+bool Significant(const PhotoWorkState& state, int row, int column) {
+    return state.coefficients[row][column] != 0;
+}
 
 constexpr uint8_t kHasCoefficient = 1;
 constexpr uint8_t kHasDescendantInShape = 2;
@@ -42,7 +51,7 @@ constexpr uint8_t kHasDescendantInShape = 2;
 bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t threshold) {
     for (int r = 0; r < kLowBandRows; ++r) {
         for (int c = 0; c < kLowBandColumns; ++c) {
-            if (!Codes(state, r, c) || state.significance[r][c] != 0) continue;
+            if (!Codes(state, r, c) || Significant(state, r, c)) continue;
             const int symbol = stream.Decode(state.coefficient_models.low_band);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(symbol)) MakeSignificant(state, r, c, symbol, threshold);
@@ -114,7 +123,7 @@ bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, BandPl
     const uint8_t kind = state.place_kinds[r][c];
     bool zerotree_root = false;
     if ((kind & kHasCoefficient) != 0) {
-        if (state.significance[r][c] == 0) {
+        if (!Significant(state, r, c)) {
             const int decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(decision)) MakeSignificant(state, r, c, decision, threshold);
@@ -197,6 +206,26 @@ std::optional<PhotoMessage> Reorder(PhotoWorkState& state, int plane, int top_pl
     return std::nullopt;
 }
 
+// Planes top_plane down to 0, until the segment is exhausted.
+std::optional<PhotoMessage> DecodePlanes(PhotoWorkState& state, ComponentStream& stream, int top_plane) {
+    for (int plane = top_plane; plane >= 0; --plane) {
+        if (stream.Exhausted()) return std::nullopt;
+        const int32_t threshold = int32_t{1} << plane;
+        if (LowBandPass(state, stream, threshold)) return std::nullopt;
+        for (int level = kLevels; level >= 1; --level) {
+            for (int orientation = 1; orientation <= 3; ++orientation) {
+                if (DecodeSubbandPass(state, stream, level, orientation, threshold)) return std::nullopt;
+            }
+        }
+        if (stream.Exhausted()) return std::nullopt;
+        if (plane > 0) {
+            if (RefinementPass(state, stream, plane)) return std::nullopt;
+            if (auto rejection = Reorder(state, plane, top_plane)) return rejection;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 DetailBand DetailBandOf(int level, int orientation) {
@@ -243,30 +272,24 @@ std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, c
     InitSymbolModel(models.finest_band, 3);
     InitSymbolModel(models.zerotree, 2);
     InitSymbolModel(models.refinement, 2);
-    for (auto& row : state.coefficients) row.fill(0);
-    for (auto& row : state.significance) row.fill(0);
+    // Only the coefficients of the list can be other than 0 (ClearCoefficients made it so).
+    PositionList& list = state.significance_list;
+    for (int32_t i = 0; i < list.count; ++i)
+        state.coefficients[list.entries[i].row][list.entries[i].column] = 0;
+    list.count = 0;
     QmInitDecoder(state.decoder, segment, 2);
     const int top_plane = segment.data[0];
-    state.significance_list.count = 0;
     if (top_plane > kMaxTopPlane) return PhotoMessage::kMissingMarker;
 
-    ComponentStream stream(state, segment);
-    for (int plane = top_plane; plane >= 0; --plane) {
-        if (stream.Exhausted()) return std::nullopt;
-        const int32_t threshold = int32_t{1} << plane;
-        if (LowBandPass(state, stream, threshold)) return std::nullopt;
-        for (int level = kLevels; level >= 1; --level) {
-            for (int orientation = 1; orientation <= 3; ++orientation) {
-                if (DecodeSubbandPass(state, stream, level, orientation, threshold)) return std::nullopt;
-            }
-        }
-        if (stream.Exhausted()) return std::nullopt;
-        if (plane > 0) {
-            if (RefinementPass(state, stream, plane)) return std::nullopt;
-            if (auto rejection = Reorder(state, plane, top_plane)) return rejection;
-        }
-    }
-    return std::nullopt;
+    ComponentStream stream(state.decoder, segment);
+    const std::optional<PhotoMessage> outcome = DecodePlanes(state, stream, top_plane);
+    state.decoder = stream.decoder();
+    return outcome;
+}
+
+void ClearCoefficients(PhotoWorkState& state) {
+    for (auto& row : state.coefficients) row.fill(0);
+    state.significance_list.count = 0;
 }
 
 }  // namespace card_photo

@@ -40,6 +40,9 @@ void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds);
 // Refuses the record when a component's top plane is above kMaxTopPlane, before any is decoded.
 std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments);
 
+// Before the first component: every coefficient 0 and the significance list empty.
+void ClearCoefficients(PhotoWorkState& state);
+
 // The bit-plane code of one component segment into the coefficient plane; the segment's end is
 // the ordinary end of a component. Refuses a top plane above kMaxTopPlane.
 std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment);

@@ -39,6 +39,7 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
 std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* record) {
     if (auto rejection = DecodeToComponents(state, record)) return rejection;
     PrepareReconstruction(state);
+    ClearCoefficients(state);
     for (int component = 0; component < kComponents; ++component) {
         if (auto rejection = DecodeComponentCoefficients(state, state.component_segments[component])) {
             return rejection;

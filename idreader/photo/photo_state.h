@@ -140,7 +140,6 @@ struct PhotoWorkState {
     std::array<std::array<BandPlaceList, 2>, 3> open_places;
     BandPlaceList band_visits;  // the places of the band being coded that no zerotree root hides
     Plane<int32_t> coefficients;
-    Plane<int32_t> significance;  // 1 once the coefficient is significant
     PositionList significance_list;
     PositionList partition_buffer;
 

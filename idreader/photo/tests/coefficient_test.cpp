@@ -179,10 +179,13 @@ TEST(CoefficientTruncation, CutStreamsDecodeAPrefixOfTheDecisions) {
     }
 }
 
+// The component before leaves its coefficients in the plane; none of them may show through.
 TEST(CoefficientTruncation, SegmentEndingAtOnceLeavesEveryCoefficientZero) {
     Fixture f;
     UseShape(f, [](int, int) { return true; });
-    f.state->coefficients[0][0] = 77;
+    const std::vector<uint8_t> earlier = photo_test::SampleComponentStream(3);
+    ASSERT_EQ(DecodeComponentCoefficients(*f.state, ComponentSegment(9, earlier, 200, 8)), std::nullopt);
+    ASSERT_GT(f.state->significance_list.count, 0);
     CodedSegment segment{};
     segment.data[0] = 5;
     segment.data[1] = 0x6F;

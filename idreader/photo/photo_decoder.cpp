@@ -46,8 +46,10 @@ std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* 
         }
         ReconstructComponent(state, component);
     }
-    ConvertToRgb(state);
-    SmoothShapeEdge(state);
+    if (!state.whole_picture) {
+        ConvertToRgb(state);
+        SmoothShapeEdge(state);
+    }
     return std::nullopt;
 }
 
@@ -59,7 +61,7 @@ int32_t DecodeCardPhotoWith(PhotoWorkState& state, const uint8_t* record, uint8_
         console.Print(PhotoMessageText(*rejection));
         return 0;
     }
-    WriteBmpImage(state.rgb_image, out);
+    WritePhoto(state, out);
     return 1;
 }
 

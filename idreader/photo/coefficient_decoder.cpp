@@ -15,7 +15,10 @@ public:
     ComponentStream(const QmDecoder& decoder, const CodedSegment& segment)
         : decoder_(decoder), segment_(segment) {}
 
-    int Decode(SymbolModel& model) { return DecodeSymbol(decoder_, model, segment_); }
+    template <int kAlphabet>
+    int Decode(SymbolModel& model) {
+        return DecodeSymbolOf<kAlphabet>(decoder_, model, segment_);
+    }
     bool Exhausted() const { return SegmentExhausted(decoder_, segment_); }
     const QmDecoder& decoder() const { return decoder_; }
 
@@ -52,7 +55,7 @@ bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t thresho
     for (int r = 0; r < kLowBandRows; ++r) {
         for (int c = 0; c < kLowBandColumns; ++c) {
             if (!Codes(state, r, c) || Significant(state, r, c)) continue;
-            const int symbol = stream.Decode(state.coefficient_models.low_band);
+            const int symbol = stream.Decode<3>(state.coefficient_models.low_band);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(symbol)) MakeSignificant(state, r, c, symbol, threshold);
         }
@@ -124,14 +127,15 @@ bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, BandPl
     bool zerotree_root = false;
     if ((kind & kHasCoefficient) != 0) {
         if (!Significant(state, r, c)) {
-            const int decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
+            const int decision =
+                level == 1 ? stream.Decode<3>(models.finest_band) : stream.Decode<4>(models.subband);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(decision)) MakeSignificant(state, r, c, decision, threshold);
             zerotree_root = decision == kZerotreeRoot;
         }
     } else if (level > 1 && (kind & kHasDescendantInShape) != 0) {
         // No end test here: the next tested decision catches it.
-        zerotree_root = stream.Decode(models.zerotree) == 0;
+        zerotree_root = stream.Decode<2>(models.zerotree) == 0;
     }
     // Without a descendant in the shape, no place below is ever coded.
     if (!zerotree_root && (kind & kHasDescendantInShape) != 0) ListAppend(place, open);
@@ -165,7 +169,7 @@ bool RefinementPass(PhotoWorkState& state, ComponentStream& stream, int plane) {
     for (int32_t i = 0; i < list.count; ++i) {
         const Position p = list.entries[i];
         int32_t magnitude = Magnitude(state, p);
-        if (stream.Decode(state.coefficient_models.refinement) == 1) magnitude |= half;
+        if (stream.Decode<2>(state.coefficient_models.refinement) == 1) magnitude |= half;
         if (stream.Exhausted()) return true;
         int32_t& coefficient = state.coefficients[p.row][p.column];
         coefficient = coefficient < 0 ? -magnitude : magnitude;

@@ -363,11 +363,9 @@ void StoreInShape(const int32_t* shape, const int32_t* values, uint8_t* samples,
     }
 }
 
-}  // namespace
-
-void ReconstructComponent(PhotoWorkState& state, int component) {
-    // The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as
-    // 1; the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+// The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as 1;
+// the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+[[gnu::always_inline]] inline void Reconstruct(PhotoWorkState& state, int component) {
     Plane<int32_t>& plane = state.transform_plane;
     for (int r = 0; r < kPlaneRows; ++r)
         KeepInShape(state.shape_pyramid[r].data(), state.coefficients[r].data(), plane[r].data(),
@@ -379,6 +377,34 @@ void ReconstructComponent(PhotoWorkState& state, int component) {
     Plane<uint8_t>& samples = state.component_planes[component];
     for (int r = 0; r < kPlaneRows; ++r)
         StoreInShape(state.shape_mask[r].data(), plane[r].data(), samples[r].data(), kPlaneColumns);
+}
+
+// The same code compiled twice, everything it calls inlined: for SSE2, the shipped baseline, and for
+// AVX2, whose lanes are twice as wide, where the processor has it.
+[[gnu::flatten]] void ReconstructSse2(PhotoWorkState& state, int component) { Reconstruct(state, component); }
+[[gnu::flatten, gnu::target("avx2")]] void ReconstructAvx2(PhotoWorkState& state, int component) {
+    Reconstruct(state, component);
+}
+
+bool g_wide_lanes_allowed = true;
+
+bool ProcessorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+
+void AllowWideLanes(bool allowed) { g_wide_lanes_allowed = allowed; }
+
+bool WideLanesInUse() { return g_wide_lanes_allowed && ProcessorHasAvx2(); }
+
+void ReconstructComponent(PhotoWorkState& state, int component) {
+    if (WideLanesInUse()) {
+        ReconstructAvx2(state, component);
+    } else {
+        ReconstructSse2(state, component);
+    }
 }
 
 }  // namespace card_photo

@@ -34,7 +34,12 @@ void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& 
 // Before the first component: zeroed component planes.
 void PrepareReconstruction(PhotoWorkState& state);
 
-// The component's coefficients back into 8-bit samples inside the shape.
+// The component's coefficients back into 8-bit samples inside the shape. Runs in AVX2 lanes where the
+// processor has them, else in SSE2 lanes; both give the same samples.
 void ReconstructComponent(PhotoWorkState& state, int component);
+
+// Tests turn the AVX2 path off, to run the SSE2 path on any processor.
+void AllowWideLanes(bool allowed);
+bool WideLanesInUse();
 
 }  // namespace card_photo

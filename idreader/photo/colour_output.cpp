@@ -155,7 +155,9 @@ void WritePhoto(const PhotoWorkState& state, uint8_t* out) {
         return;
     }
     // No background pixel, so nothing to paint or smooth: the rows go straight into the file.
-    const auto& [y, cb, cr] = state.component_planes;
+    const Plane<uint8_t>& y = state.component_planes[0];
+    const Plane<uint8_t>& cb = state.component_planes[1];
+    const Plane<uint8_t>& cr = state.component_planes[2];
     WriteBmpRows(out, [&](int r, uint8_t* row_out) {
         for (int x = 0; x < kPictureColumns; ++x) {
             const Rgb pixel = PixelToRgb(y[r][x], cb[r][x], cr[r][x]);

@@ -275,6 +275,19 @@ void SynthesiseColumnGroup(const Plane<int32_t>& from, Plane<int32_t>& to, int f
     zero_rows(position, rows);
 }
 
+// Below this many columns a group costs more in loop overhead than each column copied out and back.
+constexpr int kNarrowestGroup = 4;
+
+// The column pass over one column, taken out as a line and put back.
+void SynthesiseColumn(const Plane<int32_t>& from, Plane<int32_t>& to, int column, int rows,
+                      const ShapeRun* runs, int32_t count) {
+    std::array<int32_t, kPlaneRows> line;
+    std::array<int32_t, kPlaneRows> out;
+    for (int r = 0; r < rows; ++r) line[r] = from[r][column];
+    SynthesiseRuns(rows, line.data(), runs, count, out.data());
+    for (int r = 0; r < rows; ++r) to[r][column] = out[r];
+}
+
 // One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: the column pass from
 // the plane into the scratch plane, then the row pass back, so that no line is copied out and in.
 void SynthesiseLevel(const std::array<PassRuns, 2>& runs, Plane<int32_t>& plane, Plane<int32_t>& scratch,
@@ -298,7 +311,13 @@ void SynthesiseLevel(const std::array<PassRuns, 2>& runs, Plane<int32_t>& plane,
             next = probe;
             ++lanes;
         }
-        SynthesiseColumnGroup(plane, scratch, c, lanes, rows, &column_runs.runs[first], count, split);
+        if (lanes >= kNarrowestGroup) {
+            SynthesiseColumnGroup(plane, scratch, c, lanes, rows, &column_runs.runs[first], count, split);
+        } else {
+            for (int j = c; j < c + lanes; ++j) {
+                SynthesiseColumn(plane, scratch, j, rows, &column_runs.runs[first], count);
+            }
+        }
         c += lanes;
     }
     const PassRuns& row_runs = runs[kRowPass];

@@ -45,7 +45,7 @@ struct RunParts {
     int Slot(int k) const { return k - first_odd + 1; }
 };
 
-// A run's samples split by parity, each line of a column group one lane.
+// How the lines synthesised together lie: the columns of a group side by side, one lane each.
 struct LaneLayout {
     int lanes;
     int source_stride;  // between the coefficients of a lane

@@ -91,12 +91,16 @@ function(lanrik_wine_test name)
     list(APPEND env LANG=zh_CN.UTF-8)
   endif()
   set(labels wine)
+  set(gui_properties)
   if(ARG_GUI)
     list(APPEND labels gui)
+    # One desktop for all: a GUI test finds windows and message boxes by class
+    # and caption, so two at once could take each other's.
+    set(gui_properties RESOURCE_LOCK desktop)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}")
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" ${gui_properties})
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -1,0 +1,44 @@
+#include "scanner_link.h"
+
+#include "usb_disk_discovery.h"
+
+namespace kestrane {
+namespace {
+
+// Packet size codes whose size 32 << code fits the signed 32-bit field.
+constexpr std::int32_t kLargestPacketSizeCode = 25;
+
+}  // namespace
+
+int OpenLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
+             std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
+    return OpenLinkByKind(platform, out, kind, port, baudMultiplier, packetSizeCode, deviceIndex);
+}
+
+int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t /*port*/,
+                   std::int32_t /*baudMultiplier*/, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
+    if (packetSizeCode < 0 || packetSizeCode > kLargestPacketSizeCode) return -1;
+    const std::int32_t packetSize = 32 << packetSizeCode;
+    // The serial and driver-pipe transports are not carried yet: only the
+    // USB-disk kind opens.
+    if (kind != LinkUsbDisk) return -1;
+    return OpenUsbDiskLink(platform, out, deviceIndex, packetSize);
+}
+
+int CloseLink(LinkHolder& link) {
+    if (!link) return 1;
+    link.reset();
+    return 0;
+}
+
+std::int32_t LinkKindOf(const ScannerLink* link) { return link != nullptr ? link->kind() : -1; }
+
+std::int32_t LinkPacketSize(const ScannerLink* link) { return link != nullptr ? link->packetSize() : -1; }
+
+int SetLinkPacketSize(ScannerLink* link, std::int32_t packetSize) {
+    if (link == nullptr) return -1;
+    link->SetPacketSize(packetSize);
+    return 0;
+}
+
+}  // namespace kestrane

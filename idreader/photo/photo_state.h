@@ -108,9 +108,18 @@ using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
 // either parity and a guard row either side.
 inline constexpr int kSplitSlots = kPlaneRows / 2 + 3;
 inline constexpr int kSplitStride = kPlaneColumns;
+template <typename T>
 struct ColumnSplit {
-    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> even;
-    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> odd;
+    std::array<std::array<T, kSplitStride>, kSplitSlots> even;
+    std::array<std::array<T, kSplitStride>, kSplitSlots> odd;
+};
+
+// The planes one component's synthesis runs through, in samples of type T.
+template <typename T>
+struct SynthesisPlanes {
+    Plane<T> transform;
+    Plane<T> scratch;  // each level's column pass output, its row pass input
+    ColumnSplit<T> split;
 };
 
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
@@ -143,11 +152,11 @@ struct PhotoWorkState {
     PositionList significance_list;
     PositionList partition_buffer;
 
-    Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
     SynthesisRuns synthesis_runs;
-    Plane<int32_t> synthesis_scratch;  // each level's column pass output, its row pass input
-    ColumnSplit column_split;
+    // In 16 bits where the bounds of the decoded bands show that no sum leaves them, else in 32.
+    SynthesisPlanes<int16_t> synthesis_in_16_bits;
+    SynthesisPlanes<int32_t> synthesis_in_32_bits;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
 
     RgbImage rgb_image;

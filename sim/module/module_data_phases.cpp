@@ -41,7 +41,7 @@ const DataCommand* FindDataCommand(std::uint8_t code) {
 bool IsBlockDownload(std::uint8_t code) { return code == 0x28 || code == 0x37 || code == 0x1A; }
 
 std::vector<std::uint8_t> Packed(const std::vector<std::uint8_t>& image) {
-    std::vector<std::uint8_t> packed(kPackedImageBytes);
+    std::vector<std::uint8_t> packed(image.size() / 2);
     for (std::size_t i = 0; i < packed.size(); ++i) {
         packed[i] = static_cast<std::uint8_t>((image[2 * i] & 0xF0) | (image[2 * i + 1] >> 4));
     }

@@ -31,9 +31,8 @@ bool SendPlainPacket(ScannerLink& link, std::uint32_t address, std::uint8_t pack
 
 PipeLink* AsPipes(ScannerLink& link) { return dynamic_cast<PipeLink*>(&link); }
 
-std::int32_t PipeLength(std::size_t size) {
-    return static_cast<std::int32_t>(std::min<std::size_t>(size, std::size_t{kLargestPipeTransfer} + 1));
-}
+// The transfers here are of the command set's own sizes, far below 2^31.
+std::int32_t PipeLength(std::size_t size) { return static_cast<std::int32_t>(size); }
 
 }  // namespace
 

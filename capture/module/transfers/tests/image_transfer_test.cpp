@@ -21,9 +21,7 @@ std::vector<std::uint8_t> Quantised(std::vector<std::uint8_t> image) {
     return image;
 }
 
-std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "transfers_" + std::to_string(::getpid()) + "_" + name;
-}
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "module_transfers_" + name; }
 
 TEST(ImageTransfer, RoundTripThroughAFileOnEveryLink) {
     for (const LinkUnderTest& l : kTransferLinks) {

@@ -219,7 +219,7 @@ TEST(TemplateTransfer, FrameWithOverrides) {
 class TemplateFiles : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const {
-        return ::testing::TempDir() + "transfers_" + std::to_string(::getpid()) + "_" + name;
+        return ::testing::TempDir() + "module_transfers_" + name;
     }
     static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)

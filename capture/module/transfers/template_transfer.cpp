@@ -38,8 +38,8 @@ ModuleResult ReceiveSerialData(SerialLink& link, std::span<std::uint8_t> out, st
     if (ack != kModuleOk) return ack;
     const module::DataReceived received = module::ReceiveDataPackets(link, out, DataLoop{});
     stored = received.stored;
-    if (received.result == kModuleOk && received.stored == 0) return kModuleNoReply;
-    return received.result;
+    // Nothing stored is no template, whatever the packets said.
+    return received.stored == 0 ? kModuleNoReply : received.result;
 }
 
 // A raw read of `chunk` bytes through a bounce buffer, so that a chunk larger

@@ -60,27 +60,22 @@ TEST(ImageTransfer, RoundTripThroughAFileOnEveryLink) {
                 EXPECT_EQ(sleeps, std::vector<std::uint32_t>(packets - 1, sizeCode == 2 ? 8 : 20));
             } else {
                 EXPECT_TRUE(sleeps.empty());
-            }
-            if (l.kind == LinkPipes) {
-                // Read in halves, written in quarters, each under one request of the whole image.
+                // Read in halves on both; written in quarters on the pipes, in halves on the disk.
                 const auto reads = on.RawSizes(false);
                 EXPECT_EQ(std::vector<std::size_t>(reads.end() - 2, reads.end()),
                           (std::vector<std::size_t>{kPixels / 2, kPixels / 2}));
+                const std::size_t pieces = l.kind == LinkPipes ? 4 : 2;
                 const auto writes = on.RawSizes(true);
-                EXPECT_EQ(std::vector<std::size_t>(writes.end() - 4, writes.end()),
-                          std::vector<std::size_t>(4, kPixels / 4));
+                EXPECT_EQ(std::vector<std::size_t>(writes.end() - static_cast<std::ptrdiff_t>(pieces),
+                                                   writes.end()),
+                          std::vector<std::size_t>(pieces, kPixels / pieces));
+            }
+            if (l.kind == LinkPipes) {
+                // Each split transfer under one request of the whole image.
                 const auto& transfers = on.bench.pipes->Transfers();
                 EXPECT_EQ(transfers.back().size, kPixels / 4);
                 EXPECT_EQ(transfers.back().type, 1);
                 EXPECT_EQ(transfers.back().announced, kPixels & 0xFFFF);
-            }
-            if (l.kind == LinkUsbDisk) {
-                const auto reads = on.RawSizes(false);
-                EXPECT_EQ(std::vector<std::size_t>(reads.end() - 2, reads.end()),
-                          (std::vector<std::size_t>{kPixels / 2, kPixels / 2}));
-                const auto writes = on.RawSizes(true);
-                EXPECT_EQ(std::vector<std::size_t>(writes.end() - 2, writes.end()),
-                          (std::vector<std::size_t>{kPixels / 2, kPixels / 2}));
             }
         }
     }

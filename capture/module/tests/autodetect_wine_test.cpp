@@ -9,24 +9,17 @@
 #include "module_command_set.h"
 #include "open_handles.h"
 #include "process_platform.h"
+#include "removable_drives.h"
 
 namespace kestrane {
 namespace {
 
+using testing::AnyRemovableOrCdDrive;
 using testing::OpenHandles;
 
 constexpr std::int32_t kNoKind = -99;
 // The simulated module's password.
 constexpr std::uint32_t kModulePassword = 0;
-
-bool AnyRemovableOrCdDrive() {
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        const char root[] = {letter, ':', '\\', 0};
-        const UINT type = GetDriveTypeA(root);
-        if (type == DRIVE_REMOVABLE || type == DRIVE_CDROM) return true;
-    }
-    return false;
-}
 
 class AutoDetectUnderWine : public ::testing::Test {
 protected:

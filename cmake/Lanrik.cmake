@@ -25,7 +25,13 @@ macro(lanrik_apply_project_flags)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
-  if(LANRIK_FUZZ)
+  if(LANRIK_FUZZ AND LANRIK_FUZZ_THROUGHPUT)
+    # Campaigns: edge coverage and ASan only. Comparison tracing (which also instruments every UBSan
+    # check) costs more than half the time of a decode; the corpus is replayed in the fuzz preset's
+    # ASan + UBSan build, which keeps it.
+    add_compile_options(-fsanitize=fuzzer-no-link,address -fno-sanitize-coverage=trace-cmp)
+    add_link_options(-fsanitize=address)
+  elseif(LANRIK_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
   endif()

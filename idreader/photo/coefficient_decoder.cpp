@@ -8,15 +8,22 @@ namespace {
 
 constexpr int kLevels = 4;
 
+// The component's segment and its own copy of the decoder, which the compiler can keep in registers
+// while the planes are written (the work state's copy is updated once the component ends).
 class ComponentStream {
 public:
-    ComponentStream(PhotoWorkState& state, const CodedSegment& segment) : state_(state), segment_(segment) {}
+    ComponentStream(const QmDecoder& decoder, const CodedSegment& segment)
+        : decoder_(decoder), segment_(segment) {}
 
-    int Decode(SymbolModel& model) { return DecodeSymbol(state_.decoder, model, segment_); }
-    bool Exhausted() const { return SegmentExhausted(state_.decoder, segment_); }
+    template <int kAlphabet>
+    int Decode(SymbolModel& model) {
+        return DecodeSymbolOf<kAlphabet>(decoder_, model, segment_);
+    }
+    bool Exhausted() const { return SegmentExhausted(decoder_, segment_); }
+    const QmDecoder& decoder() const { return decoder_; }
 
 private:
-    PhotoWorkState& state_;
+    QmDecoder decoder_;
     const CodedSegment& segment_;
 };
 
@@ -29,11 +36,16 @@ bool BecomesSignificant(int symbol) { return symbol == kBecamePositive || symbol
 
 void MakeSignificant(PhotoWorkState& state, int row, int column, int symbol, int32_t threshold) {
     state.coefficients[row][column] = symbol == kBecamePositive ? threshold : -threshold;
-    state.significance[row][column] = 1;
     ListAppend(row, column, state.significance_list);
 }
 
 bool Codes(const PhotoWorkState& state, int row, int column) { return state.shape_pyramid[row][column] == 1; }
+
+// A significant coefficient is never 0 (its magnitude is at least the threshold it passed), and an
+// insignificant one is always 0.
+bool Significant(const PhotoWorkState& state, int row, int column) {
+    return state.coefficients[row][column] != 0;
+}
 
 constexpr uint8_t kHasCoefficient = 1;
 constexpr uint8_t kHasDescendantInShape = 2;
@@ -42,8 +54,8 @@ constexpr uint8_t kHasDescendantInShape = 2;
 bool LowBandPass(PhotoWorkState& state, ComponentStream& stream, int32_t threshold) {
     for (int r = 0; r < kLowBandRows; ++r) {
         for (int c = 0; c < kLowBandColumns; ++c) {
-            if (!Codes(state, r, c) || state.significance[r][c] != 0) continue;
-            const int symbol = stream.Decode(state.coefficient_models.low_band);
+            if (!Codes(state, r, c) || Significant(state, r, c)) continue;
+            const int symbol = stream.Decode<3>(state.coefficient_models.low_band);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(symbol)) MakeSignificant(state, r, c, symbol, threshold);
         }
@@ -114,15 +126,16 @@ bool CodePlace(PhotoWorkState& state, ComponentStream& stream, int level, BandPl
     const uint8_t kind = state.place_kinds[r][c];
     bool zerotree_root = false;
     if ((kind & kHasCoefficient) != 0) {
-        if (state.significance[r][c] == 0) {
-            const int decision = stream.Decode(level == 1 ? models.finest_band : models.subband);
+        if (!Significant(state, r, c)) {
+            const int decision =
+                level == 1 ? stream.Decode<3>(models.finest_band) : stream.Decode<4>(models.subband);
             if (stream.Exhausted()) return true;
             if (BecomesSignificant(decision)) MakeSignificant(state, r, c, decision, threshold);
             zerotree_root = decision == kZerotreeRoot;
         }
     } else if (level > 1 && (kind & kHasDescendantInShape) != 0) {
         // No end test here: the next tested decision catches it.
-        zerotree_root = stream.Decode(models.zerotree) == 0;
+        zerotree_root = stream.Decode<2>(models.zerotree) == 0;
     }
     // Without a descendant in the shape, no place below is ever coded.
     if (!zerotree_root && (kind & kHasDescendantInShape) != 0) ListAppend(place, open);
@@ -156,7 +169,7 @@ bool RefinementPass(PhotoWorkState& state, ComponentStream& stream, int plane) {
     for (int32_t i = 0; i < list.count; ++i) {
         const Position p = list.entries[i];
         int32_t magnitude = Magnitude(state, p);
-        if (stream.Decode(state.coefficient_models.refinement) == 1) magnitude |= half;
+        if (stream.Decode<2>(state.coefficient_models.refinement) == 1) magnitude |= half;
         if (stream.Exhausted()) return true;
         int32_t& coefficient = state.coefficients[p.row][p.column];
         coefficient = coefficient < 0 ? -magnitude : magnitude;
@@ -197,54 +210,8 @@ std::optional<PhotoMessage> Reorder(PhotoWorkState& state, int plane, int top_pl
     return std::nullopt;
 }
 
-}  // namespace
-
-DetailBand DetailBandOf(int level, int orientation) {
-    const int rows = kPlaneRows >> level;
-    const int columns = kPlaneColumns >> level;
-    return {orientation == 1 ? 0 : rows, orientation == 2 ? 0 : columns, rows, columns};
-}
-
-void ClassifyPlaces(PhotoWorkState& state) {
-    // Finest level first, so that each place can look at its four children.
-    for (int level = 1; level <= kLevels; ++level) {
-        for (int orientation = 1; orientation <= 3; ++orientation) {
-            const DetailBand band = DetailBandOf(level, orientation);
-            for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
-                for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
-                    uint8_t kind = Codes(state, r, c) ? kHasCoefficient : 0;
-                    if (level > 1) {
-                        for (int child = 0; child < 4; ++child) {
-                            const int cr = 2 * r + child / 2;
-                            const int cc = 2 * c + child % 2;
-                            if (Codes(state, cr, cc) ||
-                                (state.place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
-                                kind |= kHasDescendantInShape;
-                            }
-                        }
-                    }
-                    state.place_kinds[r][c] = kind;
-                }
-            }
-        }
-    }
-}
-
-std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment) {
-    CoefficientModels& models = state.coefficient_models;
-    InitSymbolModel(models.low_band, 3);
-    InitSymbolModel(models.subband, 4);
-    InitSymbolModel(models.finest_band, 3);
-    InitSymbolModel(models.zerotree, 2);
-    InitSymbolModel(models.refinement, 2);
-    for (auto& row : state.coefficients) row.fill(0);
-    for (auto& row : state.significance) row.fill(0);
-    QmInitDecoder(state.decoder, segment, 2);
-    const int top_plane = segment.data[0];
-    state.significance_list.count = 0;
-    if (top_plane > kMaxTopPlane) return PhotoMessage::kMissingMarker;
-
-    ComponentStream stream(state, segment);
+// Planes top_plane down to 0, until the segment is exhausted.
+std::optional<PhotoMessage> DecodePlanes(PhotoWorkState& state, ComponentStream& stream, int top_plane) {
     for (int plane = top_plane; plane >= 0; --plane) {
         if (stream.Exhausted()) return std::nullopt;
         const int32_t threshold = int32_t{1} << plane;
@@ -261,6 +228,72 @@ std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, c
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+DetailBand DetailBandOf(int level, int orientation) {
+    const int rows = kPlaneRows >> level;
+    const int columns = kPlaneColumns >> level;
+    return {orientation == 1 ? 0 : rows, orientation == 2 ? 0 : columns, rows, columns};
+}
+
+void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds) {
+    // Finest level first, so that each place can look at its four children.
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int orientation = 1; orientation <= 3; ++orientation) {
+            const DetailBand band = DetailBandOf(level, orientation);
+            for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
+                for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
+                    uint8_t kind = pyramid[r][c] == 1 ? kHasCoefficient : 0;
+                    if (level > 1) {
+                        for (int child = 0; child < 4; ++child) {
+                            const int cr = 2 * r + child / 2;
+                            const int cc = 2 * c + child % 2;
+                            if (pyramid[cr][cc] == 1 || (place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
+                                kind |= kHasDescendantInShape;
+                            }
+                        }
+                    }
+                    place_kinds[r][c] = kind;
+                }
+            }
+        }
+    }
+}
+
+std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments) {
+    for (const CodedSegment& segment : segments) {
+        if (segment.data[0] > kMaxTopPlane) return PhotoMessage::kMissingMarker;
+    }
+    return std::nullopt;
+}
+
+std::optional<PhotoMessage> DecodeComponentCoefficients(PhotoWorkState& state, const CodedSegment& segment) {
+    CoefficientModels& models = state.coefficient_models;
+    InitSymbolModel(models.low_band, 3);
+    InitSymbolModel(models.subband, 4);
+    InitSymbolModel(models.finest_band, 3);
+    InitSymbolModel(models.zerotree, 2);
+    InitSymbolModel(models.refinement, 2);
+    // Only the coefficients of the list can be other than 0 (ClearCoefficients made it so).
+    PositionList& list = state.significance_list;
+    for (int32_t i = 0; i < list.count; ++i)
+        state.coefficients[list.entries[i].row][list.entries[i].column] = 0;
+    list.count = 0;
+    QmInitDecoder(state.decoder, segment, 2);
+    const int top_plane = segment.data[0];
+    if (top_plane > kMaxTopPlane) return PhotoMessage::kMissingMarker;
+
+    ComponentStream stream(state.decoder, segment);
+    const std::optional<PhotoMessage> outcome = DecodePlanes(state, stream, top_plane);
+    state.decoder = stream.decoder();
+    return outcome;
+}
+
+void ClearCoefficients(PhotoWorkState& state) {
+    for (auto& row : state.coefficients) row.fill(0);
+    state.significance_list.count = 0;
 }
 
 }  // namespace card_photo

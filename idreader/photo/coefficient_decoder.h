@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "photo_messages.h"
@@ -34,7 +35,13 @@ DetailBand DetailBandOf(int level, int orientation);
 
 // Once per decode, from the shape pyramid: which places hold a coefficient and which have a
 // descendant that does (the only places without a coefficient that carry a zerotree decision).
-void ClassifyPlaces(PhotoWorkState& state);
+void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds);
+
+// Refuses the record when a component's top plane is above kMaxTopPlane, before any is decoded.
+std::optional<PhotoMessage> CheckTopPlanes(const std::array<CodedSegment, kComponents>& segments);
+
+// Before the first component: every coefficient 0 and the significance list empty.
+void ClearCoefficients(PhotoWorkState& state);
 
 // The bit-plane code of one component segment into the coefficient plane; the segment's end is
 // the ordinary end of a component. Refuses a top plane above kMaxTopPlane.

@@ -16,16 +16,51 @@ constexpr std::array<int16_t, 256> ChromaTable(int64_t numerator, int64_t denomi
     return table;
 }
 
-uint8_t Clamp(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-
-}  // namespace
-
-const ChromaTables kChromaTables = {
+constexpr ChromaTables kTables = {
     ChromaTable(1402, 1000),
     ChromaTable(1772, 1000),
     ChromaTable(34414, 100000),
     ChromaTable(71414, 100000),
 };
+
+// (128 Y + t) >> 7 is Y + (t >> 7): red and blue need only the shifted entries.
+constexpr std::array<int16_t, 256> Shifted(const std::array<int16_t, 256>& table) {
+    std::array<int16_t, 256> shifted{};
+    for (int i = 0; i < 256; ++i) shifted[i] = static_cast<int16_t>(table[i] >> 7);
+    return shifted;
+}
+constexpr std::array<int16_t, 256> kRedOffset = Shifted(kTables.cr_to_red);
+constexpr std::array<int16_t, 256> kBlueOffset = Shifted(kTables.cb_to_blue);
+
+// Clamping to 0..255 by look-up, without branches: every channel value lies in -256..511.
+constexpr int kClampBias = 256;
+constexpr std::array<uint8_t, 768> kClamp = [] {
+    std::array<uint8_t, 768> table{};
+    for (int i = 0; i < 768; ++i) table[i] = static_cast<uint8_t>(std::clamp(i - kClampBias, 0, 255));
+    return table;
+}();
+static_assert(kTables.cb_to_blue[0] >> 7 > -kClampBias &&
+              255 + (kTables.cb_to_blue[255] >> 7) < 768 - kClampBias);
+static_assert((-kTables.cb_to_green[255] - kTables.cr_to_green[255]) >> 7 > -kClampBias);
+static_assert(255 + ((-kTables.cb_to_green[0] - kTables.cr_to_green[0]) >> 7) < 768 - kClampBias);
+
+uint8_t Clamp(int32_t value) { return kClamp[value + kClampBias]; }
+
+// One pixel's R, G and B from its Y, Cb and Cr.
+struct Rgb {
+    uint8_t r;
+    uint8_t g;
+    uint8_t b;
+};
+Rgb PixelToRgb(int32_t y, uint8_t cb, uint8_t cr) {
+    return {Clamp(y + kRedOffset[cr]),
+            Clamp((128 * y - kTables.cb_to_green[cb] - kTables.cr_to_green[cr]) >> 7),
+            Clamp(y + kBlueOffset[cb])};
+}
+
+}  // namespace
+
+const ChromaTables kChromaTables = kTables;
 
 const std::array<uint8_t, kBmpHeaderSize> kBmpHeaderTemplate = {
     'B',  'M',               // signature
@@ -47,10 +82,8 @@ const std::array<uint8_t, kBmpHeaderSize> kBmpHeaderTemplate = {
 
 void YCbCrRowToRgb(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, RgbPixel* out) {
     for (int x = 0; x < kPictureColumns; ++x) {
-        const int32_t luma = 128 * y[x];
-        out[x][0] = Clamp((luma + kChromaTables.cr_to_red[cr[x]]) >> 7);
-        out[x][1] = Clamp((luma - kChromaTables.cb_to_green[cb[x]] - kChromaTables.cr_to_green[cr[x]]) >> 7);
-        out[x][2] = Clamp((luma + kChromaTables.cb_to_blue[cb[x]]) >> 7);
+        const Rgb pixel = PixelToRgb(y[x], cb[x], cr[x]);
+        out[x] = {pixel.r, pixel.g, pixel.b};
     }
 }
 
@@ -87,20 +120,52 @@ void SmoothShapeEdge(PhotoWorkState& state) {
 
 static_assert(kBmpHeaderSize + kPictureRows * kBmpRowSize == kCardPhotoBmpSize);
 
-void WriteBmpImage(const RgbImage& image, uint8_t* out) {
+namespace {
+
+// The header, then each picture row r (bottom row first) as write_row(r, pixel bytes) makes it,
+// and its two bytes of padding.
+template <typename WriteRow>
+void WriteBmpRows(uint8_t* out, WriteRow write_row) {
     std::memcpy(out, kBmpHeaderTemplate.data(), kBmpHeaderSize);
     uint8_t* row_out = out + kBmpHeaderSize;
     for (int k = 0; k < kPictureRows; ++k) {
-        const auto& row = image[kPictureRows - 1 - k];
+        write_row(kPictureRows - 1 - k, row_out);
+        row_out[3 * kPictureColumns] = 0;
+        row_out[3 * kPictureColumns + 1] = 0;
+        row_out += kBmpRowSize;
+    }
+}
+
+}  // namespace
+
+void WriteBmpImage(const RgbImage& image, uint8_t* out) {
+    WriteBmpRows(out, [&](int r, uint8_t* row_out) {
+        const auto& row = image[r];
         for (int x = 0; x < kPictureColumns; ++x) {
             row_out[3 * x] = row[x][2];
             row_out[3 * x + 1] = row[x][1];
             row_out[3 * x + 2] = row[x][0];
         }
-        row_out[3 * kPictureColumns] = 0;
-        row_out[3 * kPictureColumns + 1] = 0;
-        row_out += kBmpRowSize;
+    });
+}
+
+void WritePhoto(const PhotoWorkState& state, uint8_t* out) {
+    if (!state.whole_picture) {
+        WriteBmpImage(state.rgb_image, out);
+        return;
     }
+    // No background pixel, so nothing to paint or smooth: the rows go straight into the file.
+    const Plane<uint8_t>& y = state.component_planes[0];
+    const Plane<uint8_t>& cb = state.component_planes[1];
+    const Plane<uint8_t>& cr = state.component_planes[2];
+    WriteBmpRows(out, [&](int r, uint8_t* row_out) {
+        for (int x = 0; x < kPictureColumns; ++x) {
+            const Rgb pixel = PixelToRgb(y[r][x], cb[r][x], cr[r][x]);
+            row_out[3 * x] = pixel.b;
+            row_out[3 * x + 1] = pixel.g;
+            row_out[3 * x + 2] = pixel.r;
+        }
+    });
 }
 
 }  // namespace card_photo

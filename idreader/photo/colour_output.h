@@ -31,4 +31,8 @@ void SmoothShapeEdge(PhotoWorkState& state);
 // The complete 38862-byte BMP file image, rows bottom-up.
 void WriteBmpImage(const RgbImage& image, uint8_t* out);
 
+// The decoded photo as the BMP file image: from the RGB image, or for a shape that is the whole
+// picture (which ConvertToRgb and SmoothShapeEdge need not run for) from the component planes.
+void WritePhoto(const PhotoWorkState& state, uint8_t* out);
+
 }  // namespace card_photo

@@ -31,41 +31,121 @@ int32_t LowStep(int32_t x, int32_t before, int32_t after) {
 }
 int32_t HighStep(int32_t x, int32_t before, int32_t after) { return WrapAdd(x, WrapAdd(before, after) >> 1); }
 
-// One step at positions first, first + 2, ... below end. Only the first and the last position can
-// reach past the run, where the line is mirrored about its end samples.
-template <typename Step>
-void LiftPositions(int32_t* line, int start, int end, int first, Step step) {
-    auto at = [&](int i) {
-        if (i < start) return line[2 * start - i];
-        if (i >= end) return line[2 * (end - 1) - i];
-        return line[i];
+// Where a run's samples lie once split by parity: the even positions 2k hold the low coefficients,
+// k from first_even to end_even, the odd positions 2k + 1 the high ones, k from first_odd to
+// end_odd. The split buffers index k - first_odd + 1, leaving a guard place at either end of each.
+struct RunParts {
+    int first_even;
+    int end_even;
+    int first_odd;
+    int end_odd;
+
+    RunParts(int start, int end)
+        : first_even((start + 1) >> 1), end_even((end + 1) >> 1), first_odd(start >> 1), end_odd(end >> 1) {}
+    int Slot(int k) const { return k - first_odd + 1; }
+};
+
+// How the lines synthesised together lie: the columns of a group side by side, one lane each.
+struct LaneLayout {
+    int lanes;
+    int source_stride;  // between the coefficients of a lane
+    int out_stride;     // between the output samples of a lane
+};
+
+// Buffers of a split line: one slot for every k and a guard either side (kSplitSlots; the split
+// columns of a group lie kSplitStride apart, ColumnSplit in the work state).
+struct LineSplit {
+    std::array<int32_t, kSplitSlots> even;
+    std::array<int32_t, kSplitSlots> odd;
+};
+
+// The two lifting steps over a split run (at least two samples) of n lanes whose buffers are
+// kSplitStride apart, or contiguous when kOneLane. A neighbour outside the run is its mirror image
+// about the run's end sample, which the guard places hold.
+template <bool kOneLane>
+void LiftSplitRun(int32_t* even, int32_t* odd, const RunParts& parts, int n) {
+    constexpr int kStride = kOneLane ? 1 : kSplitStride;
+    if constexpr (kOneLane) n = 1;
+    const auto copy_slot = [&](int32_t* buffer, int to, int from) {
+        for (int j = 0; j < n; ++j) buffer[to * kStride + j] = buffer[from * kStride + j];
     };
-    int p = first;
-    if (p < end && p == start) {
-        line[p] = step(line[p], at(p - 1), at(p + 1));
-        p += 2;
+    copy_slot(odd, parts.Slot(parts.first_odd - 1), parts.Slot(parts.first_odd));
+    copy_slot(odd, parts.Slot(parts.end_odd), parts.Slot(parts.end_odd - 1));
+    for (int i = parts.Slot(parts.first_even); i < parts.Slot(parts.end_even); ++i) {
+        int32_t* x = even + i * kStride;
+        const int32_t* before = odd + (i - 1) * kStride;
+        const int32_t* after = odd + i * kStride;
+        for (int j = 0; j < n; ++j) x[j] = LowStep(x[j], before[j], after[j]);
     }
-    for (; p + 1 < end; p += 2) line[p] = step(line[p], line[p - 1], line[p + 1]);
-    if (p < end) line[p] = step(line[p], at(p - 1), at(p + 1));
+    copy_slot(even, parts.Slot(parts.first_even - 1), parts.Slot(parts.first_even));
+    copy_slot(even, parts.Slot(parts.end_even), parts.Slot(parts.end_even - 1));
+    for (int i = parts.Slot(parts.first_odd); i < parts.Slot(parts.end_odd); ++i) {
+        int32_t* x = odd + i * kStride;
+        const int32_t* before = even + i * kStride;
+        const int32_t* after = even + (i + 1) * kStride;
+        for (int j = 0; j < n; ++j) x[j] = HighStep(x[j], before[j], after[j]);
+    }
 }
 
-// Scaled coefficients into every second position from first on, below end.
-void ScaleInto(const int32_t* coefficients, int32_t* out, int first, int end, SqrtTwoScale scale) {
-    const int32_t factor = FactorOf(scale);
-    for (int p = first; p < end; p += 2) out[p] = RoundedOver1024(WrapMul(*coefficients++, factor));
+// Coefficients count of them, one every stride, into the buffer slots from first on, scaled or not.
+template <bool kOneLane>
+void FillSlots(const int32_t* coefficients, int count, int32_t* buffer, int first, const LaneLayout& layout,
+               int32_t factor) {
+    constexpr int kStride = kOneLane ? 1 : kSplitStride;
+    const int n = kOneLane ? 1 : layout.lanes;
+    const int source_stride = kOneLane ? 1 : layout.source_stride;
+    for (int k = 0; k < count; ++k) {
+        const int32_t* from = coefficients + k * source_stride;
+        int32_t* to = buffer + (first + k) * kStride;
+        if (factor == 1) {
+            for (int j = 0; j < n; ++j) to[j] = from[j];
+        } else {
+            for (int j = 0; j < n; ++j) to[j] = RoundedOver1024(WrapMul(from[j], factor));
+        }
+    }
 }
 
-void CopyInto(const int32_t* coefficients, int32_t* out, int first, int end) {
-    for (int p = first; p < end; p += 2) out[p] = *coefficients++;
+// Synthesises one run of at least two samples, positions start to end - 1, from its first low and
+// its first high coefficient into out (position p of lane j at out[p * out_stride + j]), through the
+// split buffers even and odd.
+template <bool kOneLane>
+void SynthesiseSplitRun(const int32_t* low, const int32_t* high, int start, int end, bool scaled,
+                        int32_t* out, const LaneLayout& layout, int32_t* even, int32_t* odd) {
+    constexpr int kStride = kOneLane ? 1 : kSplitStride;
+    const int n = kOneLane ? 1 : layout.lanes;
+    const int out_stride = kOneLane ? 1 : layout.out_stride;
+    const RunParts parts(start, end);
+    FillSlots<kOneLane>(low, parts.end_even - parts.first_even, even, parts.Slot(parts.first_even), layout,
+                        scaled ? FactorOf(SqrtTwoScale::kOver) : 1);
+    FillSlots<kOneLane>(high, parts.end_odd - parts.first_odd, odd, parts.Slot(parts.first_odd), layout,
+                        scaled ? FactorOf(SqrtTwoScale::kTimes) : 1);
+    LiftSplitRun<kOneLane>(even, odd, parts, n);
+    const auto put = [&](int position, const int32_t* from) {
+        int32_t* to = out + position * out_stride;
+        for (int j = 0; j < n; ++j) to[j] = from[j];
+    };
+    if (start & 1) put(start, odd + parts.Slot(parts.first_odd) * kStride);
+    for (int k = parts.first_even; k < parts.end_odd; ++k) {
+        put(2 * k, even + parts.Slot(k) * kStride);
+        put(2 * k + 1, odd + parts.Slot(k) * kStride);
+    }
+    if (end & 1) put(end - 1, even + parts.Slot(parts.end_even - 1) * kStride);
 }
+
+constexpr LaneLayout kOneLine = {1, 1, 1};
 
 }  // namespace
 
 void InverseLift53(int32_t* line, int start, int end) {
-    const int first_even = start + (start & 1);
-    const int first_odd = start + 1 - (start & 1);
-    LiftPositions(line, start, end, first_even, LowStep);
-    LiftPositions(line, start, end, first_odd, HighStep);
+    // Split, lifted, put back: the same steps as every synthesised run, without the scaling.
+    std::array<int32_t, kPlaneRows / 2 + 1> low;
+    std::array<int32_t, kPlaneRows / 2 + 1> high;
+    const RunParts parts(start, end);
+    for (int k = parts.first_even; k < parts.end_even; ++k) low[k - parts.first_even] = line[2 * k];
+    for (int k = parts.first_odd; k < parts.end_odd; ++k) high[k - parts.first_odd] = line[2 * k + 1];
+    LineSplit split;
+    SynthesiseSplitRun<true>(low.data(), high.data(), start, end, false, line, kOneLine, split.even.data(),
+                             split.odd.data());
 }
 
 void InverseLift53Segment(int length, const int32_t* coefficients, int high, int low, int32_t* out,
@@ -74,17 +154,10 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
         out[start] = ScaleSqrt2(coefficients[low], SqrtTwoScale::kOver);
         return;
     }
-    const int end = start + length;
-    const int first_even = start + (start & 1);
-    const int first_odd = start + 1 - (start & 1);
-    if (length >= 3) {
-        ScaleInto(coefficients + low, out, first_even, end, SqrtTwoScale::kOver);
-        ScaleInto(coefficients + high, out, first_odd, end, SqrtTwoScale::kTimes);
-    } else {
-        CopyInto(coefficients + low, out, first_even, end);
-        CopyInto(coefficients + high, out, first_odd, end);
-    }
-    InverseLift53(out, start, end);
+    // Two samples are not scaled, one sample and three or more are.
+    LineSplit split;
+    SynthesiseSplitRun<true>(coefficients + low, coefficients + high, start, start + length, length >= 3, out,
+                             kOneLine, split.even.data(), split.odd.data());
 }
 
 namespace {
@@ -156,7 +229,108 @@ constexpr int kRowPass = 1;
 int RegionRows(int level) { return kPlaneRows >> (level - 1); }
 int RegionColumns(int level) { return kPlaneColumns >> (level - 1); }
 
-// The shape of each level rebuilt as the synthesis goes, columns then rows, keeping the runs.
+// The runs of the pass that lie on one line: those from index next on, which moves past them.
+int32_t RunsOnLine(const PassRuns& runs, int line, int32_t& next) {
+    const int32_t first = next;
+    while (next < runs.count && runs.runs[next].line == line) ++next;
+    return next - first;
+}
+
+// Whether two lines carry the same runs, position for position.
+bool SameRuns(const ShapeRun* a, int32_t a_count, const ShapeRun* b, int32_t b_count) {
+    if (a_count != b_count) return false;
+    for (int32_t i = 0; i < a_count; ++i) {
+        if (a[i].start != b[i].start || a[i].end != b[i].end) return false;
+    }
+    return true;
+}
+
+// The column pass over columns first to first + lanes - 1, which carry the same runs: each run is
+// synthesised for all of them at once, a row of the group at a time. Positions outside every run
+// become 0.
+void SynthesiseColumnGroup(const Plane<int32_t>& from, Plane<int32_t>& to, int first, int lanes, int rows,
+                           const ShapeRun* runs, int32_t count, ColumnSplit& split) {
+    const int half = rows / 2;
+    const LaneLayout layout = {lanes, kPlaneColumns, kPlaneColumns};
+    const auto zero_rows = [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) std::fill_n(&to[r][first], lanes, 0);
+    };
+    int position = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int start = runs[i].start;
+        const int end = runs[i].end;
+        zero_rows(position, start);
+        if (end - start == 1) {
+            // The decomposition kept a lone sample in the low half, whatever its parity.
+            for (int j = 0; j < lanes; ++j)
+                to[start][first + j] = ScaleSqrt2(from[start >> 1][first + j], SqrtTwoScale::kOver);
+        } else {
+            const RunParts parts(start, end);
+            SynthesiseSplitRun<false>(&from[parts.first_even][first], &from[half + parts.first_odd][first],
+                                      start, end, end - start >= 3, &to[0][first], layout,
+                                      split.even.data()->data(), split.odd.data()->data());
+        }
+        position = end;
+    }
+    zero_rows(position, rows);
+}
+
+// Below this many columns a group costs more in loop overhead than each column copied out and back.
+constexpr int kNarrowestGroup = 4;
+
+// The column pass over one column, taken out as a line and put back.
+void SynthesiseColumn(const Plane<int32_t>& from, Plane<int32_t>& to, int column, int rows,
+                      const ShapeRun* runs, int32_t count) {
+    std::array<int32_t, kPlaneRows> line;
+    std::array<int32_t, kPlaneRows> out;
+    for (int r = 0; r < rows; ++r) line[r] = from[r][column];
+    SynthesiseRuns(rows, line.data(), runs, count, out.data());
+    for (int r = 0; r < rows; ++r) to[r][column] = out[r];
+}
+
+// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: the column pass from
+// the plane into the scratch plane, then the row pass back, so that no line is copied out and in.
+void SynthesiseLevel(const std::array<PassRuns, 2>& runs, Plane<int32_t>& plane, Plane<int32_t>& scratch,
+                     ColumnSplit& split, int level) {
+    const int rows = RegionRows(level);
+    const int columns = RegionColumns(level);
+    const PassRuns& column_runs = runs[kColumnPass];
+    int32_t next = 0;
+    int c = 0;
+    while (c < columns) {
+        const int32_t first = next;
+        const int32_t count = RunsOnLine(column_runs, c, next);
+        int lanes = 1;
+        for (;;) {
+            if (c + lanes >= columns) break;
+            int32_t probe = next;
+            const int32_t probe_first = probe;
+            const int32_t probe_count = RunsOnLine(column_runs, c + lanes, probe);
+            if (!SameRuns(&column_runs.runs[first], count, &column_runs.runs[probe_first], probe_count))
+                break;
+            next = probe;
+            ++lanes;
+        }
+        if (lanes >= kNarrowestGroup) {
+            SynthesiseColumnGroup(plane, scratch, c, lanes, rows, &column_runs.runs[first], count, split);
+        } else {
+            for (int j = c; j < c + lanes; ++j) {
+                SynthesiseColumn(plane, scratch, j, rows, &column_runs.runs[first], count);
+            }
+        }
+        c += lanes;
+    }
+    const PassRuns& row_runs = runs[kRowPass];
+    next = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int32_t first = next;
+        const int32_t count = RunsOnLine(row_runs, r, next);
+        SynthesiseRuns(columns, scratch[r].data(), row_runs.runs.data() + first, count, plane[r].data());
+    }
+}
+
+}  // namespace
+
 void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& synthesis_runs) {
     static_assert(kSynthesisLevels == kShapeLevels);
     shape = pyramid;
@@ -184,49 +358,10 @@ void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& 
     }
 }
 
-// The runs of the pass that lie on one line: those from index next on, which moves past them.
-int32_t RunsOnLine(const PassRuns& runs, int line, int32_t& next) {
-    const int32_t first = next;
-    while (next < runs.count && runs.runs[next].line == line) ++next;
-    return next - first;
-}
-
-// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: columns, then rows.
-void SynthesiseLevel(const std::array<PassRuns, 2>& runs, Plane<int32_t>& plane, int level) {
-    const int rows = RegionRows(level);
-    const int columns = RegionColumns(level);
-    std::array<int32_t, kPlaneRows> coefficients{};
-    std::array<int32_t, kPlaneRows> out{};
-    const PassRuns& column_runs = runs[kColumnPass];
-    int32_t next = 0;
-    for (int c = 0; c < columns; ++c) {
-        const int32_t first = next;
-        const int32_t count = RunsOnLine(column_runs, c, next);
-        if (count == 0) {
-            for (int r = 0; r < rows; ++r) plane[r][c] = 0;
-            continue;
-        }
-        for (int r = 0; r < rows; ++r) coefficients[r] = plane[r][c];
-        SynthesiseRuns(rows, coefficients.data(), column_runs.runs.data() + first, count, out.data());
-        for (int r = 0; r < rows; ++r) plane[r][c] = out[r];
-    }
-    const PassRuns& row_runs = runs[kRowPass];
-    next = 0;
-    for (int r = 0; r < rows; ++r) {
-        const int32_t first = next;
-        const int32_t count = RunsOnLine(row_runs, r, next);
-        SynthesiseRuns(columns, plane[r].data(), row_runs.runs.data() + first, count, out.data());
-        std::copy(out.begin(), out.begin() + columns, plane[r].begin());
-    }
-}
-
-}  // namespace
-
 void PrepareReconstruction(PhotoWorkState& state) {
     for (auto& component : state.component_planes) {
         for (auto& row : component) row.fill(0);
     }
-    PlanSynthesis(state.shape_pyramid, state.transform_shape, state.synthesis_runs);
 }
 
 namespace {
@@ -247,21 +382,48 @@ void StoreInShape(const int32_t* shape, const int32_t* values, uint8_t* samples,
     }
 }
 
-}  // namespace
-
-void ReconstructComponent(PhotoWorkState& state, int component) {
-    // The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as
-    // 1; the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+// The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as 1;
+// the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+[[gnu::always_inline]] inline void Reconstruct(PhotoWorkState& state, int component) {
     Plane<int32_t>& plane = state.transform_plane;
     for (int r = 0; r < kPlaneRows; ++r)
         KeepInShape(state.shape_pyramid[r].data(), state.coefficients[r].data(), plane[r].data(),
                     kPlaneColumns);
     for (int level = kShapeLevels; level >= 1; --level)
-        SynthesiseLevel(state.synthesis_runs[level - 1], plane, level);
+        SynthesiseLevel(state.synthesis_runs[level - 1], plane, state.synthesis_scratch, state.column_split,
+                        level);
     for (int r = 0; r < kPictureRows; ++r) ClampToBytes(plane[r].data(), kPictureColumns);
     Plane<uint8_t>& samples = state.component_planes[component];
     for (int r = 0; r < kPlaneRows; ++r)
         StoreInShape(state.shape_mask[r].data(), plane[r].data(), samples[r].data(), kPlaneColumns);
+}
+
+// The same code compiled twice, everything it calls inlined: for SSE2, the shipped baseline, and for
+// AVX2, whose lanes are twice as wide, where the processor has it.
+[[gnu::flatten]] void ReconstructSse2(PhotoWorkState& state, int component) { Reconstruct(state, component); }
+[[gnu::flatten, gnu::target("avx2")]] void ReconstructAvx2(PhotoWorkState& state, int component) {
+    Reconstruct(state, component);
+}
+
+bool g_wide_lanes_allowed = true;
+
+bool ProcessorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+
+void AllowWideLanes(bool allowed) { g_wide_lanes_allowed = allowed; }
+
+bool WideLanesInUse() { return g_wide_lanes_allowed && ProcessorHasAvx2(); }
+
+void ReconstructComponent(PhotoWorkState& state, int component) {
+    if (WideLanesInUse()) {
+        ReconstructAvx2(state, component);
+    } else {
+        ReconstructSse2(state, component);
+    }
 }
 
 }  // namespace card_photo

@@ -27,11 +27,19 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape);
 
-// Before the first component: zeroed component planes, and the runs of every pass from the shape
-// pyramid.
+// The runs of every synthesis pass from the shape pyramid, the shape of each level rebuilt in shape
+// as the synthesis goes (columns, then rows).
+void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& synthesis_runs);
+
+// Before the first component: zeroed component planes.
 void PrepareReconstruction(PhotoWorkState& state);
 
-// The component's coefficients back into 8-bit samples inside the shape.
+// The component's coefficients back into 8-bit samples inside the shape. Runs in AVX2 lanes where the
+// processor has them, else in SSE2 lanes; both give the same samples.
 void ReconstructComponent(PhotoWorkState& state, int component);
+
+// Tests turn the AVX2 path off, to run the SSE2 path on any processor.
+void AllowWideLanes(bool allowed);
+bool WideLanesInUse();
 
 }  // namespace card_photo

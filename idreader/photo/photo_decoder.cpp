@@ -7,7 +7,7 @@
 #include "inverse_wavelet.h"
 #include "photo_record.h"
 #include "shape_decoder.h"
-#include "shape_pyramid.h"
+#include "shape_plan.h"
 
 namespace card_photo {
 namespace {
@@ -25,26 +25,31 @@ std::optional<PhotoMessage> DecodeToComponents(PhotoWorkState& state, const uint
     if (auto rejection = SplitShapeSegment(state.payload, state.shape_segment, end)) return rejection;
     QmInitDecoder(state.decoder, state.shape_segment, kShapeStreamStart);
     if (auto rejection = DecodeShape(state)) return rejection;
-    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
 
+    // Every check that can still refuse the record runs before the shape's planes are built.
     if (auto rejection = SplitComponentSegments(state.payload, end, state.component_segments))
         return rejection;
-    return CheckComponentMarkers(state.component_segments);
+    if (auto rejection = CheckComponentMarkers(state.component_segments)) return rejection;
+    if (auto rejection = CheckTopPlanes(state.component_segments)) return rejection;
+    PlanShape(state);
+    return std::nullopt;
 }
 
 // Every stage up to the finished picture; nothing is written to the caller's buffer.
 std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* record) {
     if (auto rejection = DecodeToComponents(state, record)) return rejection;
     PrepareReconstruction(state);
-    ClassifyPlaces(state);
+    ClearCoefficients(state);
     for (int component = 0; component < kComponents; ++component) {
         if (auto rejection = DecodeComponentCoefficients(state, state.component_segments[component])) {
             return rejection;
         }
         ReconstructComponent(state, component);
     }
-    ConvertToRgb(state);
-    SmoothShapeEdge(state);
+    if (!state.whole_picture) {
+        ConvertToRgb(state);
+        SmoothShapeEdge(state);
+    }
     return std::nullopt;
 }
 
@@ -56,7 +61,7 @@ int32_t DecodeCardPhotoWith(PhotoWorkState& state, const uint8_t* record, uint8_
         console.Print(PhotoMessageText(*rejection));
         return 0;
     }
-    WriteBmpImage(state.rgb_image, out);
+    WritePhoto(state, out);
     return 1;
 }
 

@@ -104,6 +104,15 @@ inline constexpr int kSynthesisLevels = 4;
 // component, so found once per decode.
 using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
 
+// A run of a column group split by parity for the synthesis: one row of lanes for every sample of
+// either parity and a guard row either side.
+inline constexpr int kSplitSlots = kPlaneRows / 2 + 3;
+inline constexpr int kSplitStride = kPlaneColumns;
+struct ColumnSplit {
+    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> even;
+    std::array<std::array<int32_t, kSplitStride>, kSplitSlots> odd;
+};
+
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B
 using RgbImage = std::array<std::array<RgbPixel, kPictureColumns>, kPictureRows>;
 
@@ -120,6 +129,7 @@ struct PhotoWorkState {
     ChainCode chain;
     FillRaster fill_raster;
     ShapePlane shape_mask;  // 1 inside the shape, 0 outside
+    bool whole_picture;     // the shape is the whole picture, as most records have it
     ShapePlane shape_pyramid;
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 
@@ -130,13 +140,14 @@ struct PhotoWorkState {
     std::array<std::array<BandPlaceList, 2>, 3> open_places;
     BandPlaceList band_visits;  // the places of the band being coded that no zerotree root hides
     Plane<int32_t> coefficients;
-    Plane<int32_t> significance;  // 1 once the coefficient is significant
     PositionList significance_list;
     PositionList partition_buffer;
 
     Plane<int32_t> transform_plane;
     ShapePlane transform_shape;
     SynthesisRuns synthesis_runs;
+    Plane<int32_t> synthesis_scratch;  // each level's column pass output, its row pass input
+    ColumnSplit column_split;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
 
     RgbImage rgb_image;

@@ -9,14 +9,6 @@ int32_t ReadNumber(PhotoWorkState& state, int bits) {
     return DecodeBits(state.decoder, state.bit_model, state.shape_segment, bits);
 }
 
-void FillWholePicture(ShapePlane& mask) {
-    for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; ++c) {
-            mask[r][c] = r < kPictureRows && c < kPictureColumns ? 1 : 0;
-        }
-    }
-}
-
 int32_t Wrap(int32_t direction) {
     if (direction < 0) return direction + 8;
     if (direction > 7) return direction - 8;
@@ -87,13 +79,22 @@ void DrawOutline(const ChainCode& chain, FillRaster& raster) {
 
 }  // namespace
 
+void FillWholePicture(ShapePlane& mask) {
+    for (int r = 0; r < kPlaneRows; ++r) {
+        for (int c = 0; c < kPlaneColumns; ++c) {
+            mask[r][c] = r < kPictureRows && c < kPictureColumns ? 1 : 0;
+        }
+    }
+}
+
 std::optional<PhotoMessage> DecodeShape(PhotoWorkState& state) {
     InitSymbolModel(state.bit_model, 2);
     if (ReadNumber(state, 1) != 0) return PhotoMessage::kUnexpectedResult0;
     for (uint8_t& channel : state.background_colour) {
         channel = static_cast<uint8_t>(ReadNumber(state, 8));
     }
-    if (ReadNumber(state, 8) != 1) {
+    state.whole_picture = ReadNumber(state, 8) != 1;
+    if (state.whole_picture) {
         FillWholePicture(state.shape_mask);
         return std::nullopt;
     }

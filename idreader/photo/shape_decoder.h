@@ -15,6 +15,9 @@ inline constexpr std::array<int32_t, 8> kChainStepY = {0, 1, 1, 1, 0, -1, -1, -1
 // A decoded symbol s turns the direction by kChainDirectionOrder[s] - 4: 0, -1, +1, -2, +2, -3, +3, -4.
 inline constexpr std::array<int32_t, 8> kChainDirectionOrder = {4, 3, 5, 2, 6, 1, 7, 0};
 
+// The mask of a shape that is the whole picture.
+void FillWholePicture(ShapePlane& mask);
+
 // Decodes the start of the shape segment (the decoder already started on it) into the background
 // colour and the shape mask.
 std::optional<PhotoMessage> DecodeShape(PhotoWorkState& state);

@@ -47,6 +47,21 @@ inline int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegme
     }
 }
 
+// DecodeSymbol for a model set up with the given alphabet, its tree walked without reading it: the
+// same decisions in the same contexts.
+template <int kAlphabet>
+inline int DecodeSymbolOf(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment) {
+    static_assert(kAlphabet == 2 || kAlphabet == 3 || kAlphabet == 4);
+    const int first = QmDecode(decoder, model.contexts[0], segment);
+    if constexpr (kAlphabet == 2) {
+        return first;
+    } else if constexpr (kAlphabet == 3) {
+        return first == 1 ? 2 : QmDecode(decoder, model.contexts[1], segment);
+    } else {
+        return 2 * first + QmDecode(decoder, model.contexts[1 + first], segment);
+    }
+}
+
 // An n-bit unsigned number, most significant bit first, each bit one symbol of the model; -1 for n <= 0.
 int32_t DecodeBits(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment, int n);
 

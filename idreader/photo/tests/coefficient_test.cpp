@@ -55,7 +55,7 @@ void UseShape(Fixture& f, const std::function<bool(int x, int y)>& inside) {
         }
     }
     BuildShapePyramid(f.state->shape_mask, f.state->shape_pyramid, kShapeLevels);
-    ClassifyPlaces(*f.state);
+    ClassifyPlaces(f.state->shape_pyramid, f.state->place_kinds);
 }
 
 struct RoundTripCase {
@@ -179,10 +179,13 @@ TEST(CoefficientTruncation, CutStreamsDecodeAPrefixOfTheDecisions) {
     }
 }
 
+// The component before leaves its coefficients in the plane; none of them may show through.
 TEST(CoefficientTruncation, SegmentEndingAtOnceLeavesEveryCoefficientZero) {
     Fixture f;
     UseShape(f, [](int, int) { return true; });
-    f.state->coefficients[0][0] = 77;
+    const std::vector<uint8_t> earlier = photo_test::SampleComponentStream(3);
+    ASSERT_EQ(DecodeComponentCoefficients(*f.state, ComponentSegment(9, earlier, 200, 8)), std::nullopt);
+    ASSERT_GT(f.state->significance_list.count, 0);
     CodedSegment segment{};
     segment.data[0] = 5;
     segment.data[1] = 0x6F;

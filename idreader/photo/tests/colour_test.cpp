@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,62 @@ TEST(YCbCrRowToRgb, ConvertsAndClamps) {
         EXPECT_EQ(out[0], c.rgb) << int{c.y} << " " << int{c.cb} << " " << int{c.cr};
         EXPECT_EQ(out[101], c.rgb);
     }
+}
+
+// Every (Cb, Cr), with Y from 0 to 255 in steps of 5, against the conversion written out with the
+// tables, shift by shift.
+TEST(YCbCrRowToRgb, EveryChromaGivesTheTablesResult) {
+    const auto clamp = [](int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+    std::vector<uint8_t> y(kPictureColumns), cb(kPictureColumns), cr(kPictureColumns);
+    std::vector<RgbPixel> out(kPictureColumns);
+    for (int luma = 0; luma < 256; luma += 5) {
+        for (int blue = 0; blue < 256; ++blue) {
+            for (int start = 0; start < 256; start += kPictureColumns) {
+                for (int x = 0; x < kPictureColumns; ++x) {
+                    y[x] = static_cast<uint8_t>(luma);
+                    cb[x] = static_cast<uint8_t>(blue);
+                    cr[x] = static_cast<uint8_t>((start + x) & 0xFF);
+                }
+                YCbCrRowToRgb(y.data(), cb.data(), cr.data(), out.data());
+                for (int x = 0; x < kPictureColumns; ++x) {
+                    const int32_t l = 128 * luma;
+                    const RgbPixel expected = {
+                        clamp((l + kChromaTables.cr_to_red[cr[x]]) >> 7),
+                        clamp((l - kChromaTables.cb_to_green[blue] - kChromaTables.cr_to_green[cr[x]]) >> 7),
+                        clamp((l + kChromaTables.cb_to_blue[blue]) >> 7)};
+                    ASSERT_EQ(out[x], expected) << luma << " " << blue << " " << int{cr[x]};
+                }
+            }
+        }
+    }
+}
+
+// A whole-picture shape goes straight from the planes into the file: the same bytes as converting,
+// smoothing and writing the RGB image.
+TEST(WritePhoto, WholePictureGivesTheBytesOfTheRgbImage) {
+    photo_test::PhotoHarness harness;
+    PhotoWorkState& state = harness.state();
+    uint32_t seed = 12345;
+    for (auto& plane : state.component_planes) {
+        for (auto& row : plane) {
+            for (uint8_t& v : row) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<uint8_t>(seed >> 24);
+            }
+        }
+    }
+    for (int r = 0; r < kPlaneRows; ++r) {
+        for (int c = 0; c < kPlaneColumns; ++c)
+            state.shape_mask[r][c] = r < kPictureRows && c < kPictureColumns;
+    }
+    state.whole_picture = false;
+    ConvertToRgb(state);
+    SmoothShapeEdge(state);
+    std::vector<uint8_t> expected(38862), direct(38862);
+    WritePhoto(state, expected.data());
+    state.whole_picture = true;
+    WritePhoto(state, direct.data());
+    EXPECT_EQ(direct, expected);
 }
 
 void PutLe(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, int size) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "card_photo.h"
+#include "inverse_wavelet.h"
 #include "photo_harness.h"
 #include "photo_record.h"
 #include "sha256.h"
@@ -118,7 +119,15 @@ const std::vector<std::array<const char*, kVariantsPerSource>> kPinnedDigests = 
      "43ef26964a6132a1"},
 };
 
-TEST(PinnedDecodes, EveryVariantKeepsItsResultMessageAndBytes) {
+// Both paths of the reconstruction: the SSE2 one that every processor runs, and the AVX2 one
+// where this processor has it.
+class PinnedDecodes : public testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { AllowWideLanes(true); }
+};
+
+TEST_P(PinnedDecodes, EveryVariantKeepsItsResultMessageAndBytes) {
+    AllowWideLanes(GetParam());
     ASSERT_EQ(kPinnedDigests.size(), Sources().size());
     auto state = std::make_unique<PhotoWorkState>();
     for (std::size_t s = 0; s < Sources().size(); ++s) {
@@ -129,6 +138,11 @@ TEST(PinnedDecodes, EveryVariantKeepsItsResultMessageAndBytes) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lanes, PinnedDecodes, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WideWhereAvailable") : std::string("Sse2");
+                         });
 
 }  // namespace
 }  // namespace card_photo

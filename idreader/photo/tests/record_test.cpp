@@ -161,6 +161,30 @@ std::vector<MutationCase> Mutations() {
              return WithShape(shape);
          },
          M::kUnexpectedResult2},
+        // The shape stage is decoded before the component segments are split: its refusal comes first.
+        {"FirstShapeBitAndNoTotal",
+         [] {
+             photo_kit::ShapeDescription shape;
+             shape.first_bit = 1;
+             AssembledRecord r = WithShape(shape);
+             WritePayloadWord(r, r.total_offset, 0);
+             return r;
+         },
+         M::kUnexpectedResult0},
+        {"ChainLeavesThePictureAndTotalAllOnes",
+         [] {
+             AssembledRecord r = WithShape(ChainShape({100, 20, {0, 0, 2, 4, 4, 6}}));
+             WritePayloadWord(r, r.total_offset, 0xFFFFFFFF);
+             return r;
+         },
+         M::kMissingMarker},
+        {"ChainInsideAndNoTotal",
+         [] {
+             AssembledRecord r = WithShape(ChainShape({99, 20, {0, 0, 2, 4, 4, 6}}));
+             WritePayloadWord(r, r.total_offset, 3);
+             return r;
+         },
+         M::kShortRecord},
         {"ChainTooLong",
          [] {
              photo_kit::ShapeDescription shape = ChainShape({20, 20, {0, 2, 4, 6}});

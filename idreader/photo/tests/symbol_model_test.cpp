@@ -52,6 +52,42 @@ TEST_P(SymbolRoundTrip, EverySymbolOfTheAlphabetComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Alphabets, SymbolRoundTrip, testing::Values(2, 3, 4, 8));
 
+// The walk without the tree must take every decision the tree walk takes, in the same context.
+template <int kAlphabet>
+void ExpectSameWalk() {
+    std::vector<uint8_t> bytes(600);
+    uint32_t seed = 977u * kAlphabet;
+    for (uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    const CodedSegment segment = SegmentAfterMarker(bytes);
+    QmDecoder tree_decoder{};
+    QmDecoder direct_decoder{};
+    QmInitDecoder(tree_decoder, segment, 1);
+    QmInitDecoder(direct_decoder, segment, 1);
+    SymbolModel tree_model = FreshModel(kAlphabet);
+    SymbolModel direct_model = FreshModel(kAlphabet);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(DecodeSymbolOf<kAlphabet>(direct_decoder, direct_model, segment),
+                  DecodeSymbol(tree_decoder, tree_model, segment))
+            << "symbol " << i;
+        ASSERT_EQ(direct_decoder.a, tree_decoder.a);
+        ASSERT_EQ(direct_decoder.c, tree_decoder.c);
+        ASSERT_EQ(direct_decoder.position, tree_decoder.position);
+        for (int k = 0; k < kModelContexts; ++k) {
+            ASSERT_EQ(direct_model.contexts[k].index, tree_model.contexts[k].index) << "context " << k;
+            ASSERT_EQ(direct_model.contexts[k].mps, tree_model.contexts[k].mps) << "context " << k;
+        }
+    }
+}
+
+TEST(DecodeSymbolOf, TakesTheTreeWalksDecisionsForTwoThreeAndFourSymbols) {
+    ExpectSameWalk<2>();
+    ExpectSameWalk<3>();
+    ExpectSameWalk<4>();
+}
+
 TEST(SymbolModel, ThreeSymbolsDecideSymbolTwoFirstInContextZero) {
     photo_kit::QmEncoder encoder;
     SymbolModel encoding = FreshModel(3);

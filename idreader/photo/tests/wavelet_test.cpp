@@ -8,6 +8,7 @@
 #include "forward_wavelet.h"
 #include "inverse_wavelet.h"
 #include "photo_harness.h"
+#include "shape_plan.h"
 
 namespace card_photo {
 namespace {
@@ -132,7 +133,8 @@ TEST(SaDwt, ReconstructsShapedPicturesCloselyAndLeavesTheOutsideAlone) {
         }
     }
     state.coefficients = photo_kit::ForwardSaDwt(*samples, state.shape_mask);
-    BuildShapePyramid(state.shape_mask, state.shape_pyramid, kShapeLevels);
+    state.whole_picture = false;
+    PlanShape(state);
     PrepareReconstruction(state);
     ReconstructComponent(state, 1);
     int largest = 0;

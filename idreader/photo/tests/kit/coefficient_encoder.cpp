@@ -50,7 +50,7 @@ public:
     const Plane<int32_t>& decoded() const { return view_->coefficients; }
 
 private:
-    bool Significant(int r, int c) const { return view_->significance[r][c] != 0; }
+    bool Significant(int r, int c) const { return view_->coefficients[r][c] != 0; }
     bool Coded(int r, int c) const { return view_->shape_pyramid[r][c] == 1; }
     int32_t Source(int r, int c) const { return source_[r][c]; }
 
@@ -78,7 +78,6 @@ private:
         (*states_)[r][c] = symbol;
         if (symbol == card_photo::kBecamePositive || symbol == card_photo::kBecameNegative) {
             view_->coefficients[r][c] = symbol == card_photo::kBecamePositive ? threshold_ : -threshold_;
-            view_->significance[r][c] = 1;
             list_.push_back({r, c});
         }
         return true;

@@ -270,3 +270,40 @@ TEST_F(TemplateFiles, Failures) {
 
 }  // namespace
 }  // namespace kestrane::test
+
+namespace kestrane::test {
+namespace {
+
+// The fast links hand on the transport's own result: the SCSI request's 1, the
+// pipe codes (16 for a read that failed 12 times, -1 for a split transfer whose
+// first piece failed).
+TEST(FastLinkTransfers, PassTheTransportsResultOn) {
+    struct Case {
+        const char* name;
+        LinkKind kind;
+        bool image;
+        ModuleResult result;
+    };
+    for (const Case& c :
+         {Case{"usb disk template", LinkUsbDisk, false, 1}, Case{"usb disk image", LinkUsbDisk, true, 1},
+          Case{"pipes template", LinkPipes, false, 16}, Case{"pipes image", LinkPipes, true, -1}}) {
+        SCOPED_TRACE(c.name);
+        ModuleOnLink on(c.kind);
+        // The request after the command's write fails.
+        on.world.SetRequestFault(static_cast<int>(on.world.Requests().size()) + 2, {});
+        if (c.kind == LinkPipes) on.bench.pipes->FailReads(12);
+        std::vector<std::uint8_t> out(kModuleImagePixels, 0xAA);
+        std::size_t length = 99;
+        const ModuleResult result =
+            c.image ? CmdUpImage(on.link(), kModuleAddress, out.data(), nullptr)
+                    : CmdUpChar(on.link(), kModuleAddress, 1, std::span(out).first(512), &length);
+        EXPECT_EQ(result, c.result);
+        if (!c.image) {
+            EXPECT_EQ(length, 0u);
+        }
+        EXPECT_EQ(on.module().Received().size(), 1u) << "the command went out";
+    }
+}
+
+}  // namespace
+}  // namespace kestrane::test

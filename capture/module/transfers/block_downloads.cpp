@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -40,13 +39,7 @@ ModuleResult FinalReply(ScannerLink& link) {
 
 // 4096-byte chunks, each framed as a packet of its own.
 ModuleResult SendFramedChunks(ScannerLink& link, std::uint32_t address, std::span<const std::uint8_t> data,
-                              ProgressWindow* window) {
-    std::vector<std::uint8_t> frame;
-    try {
-        frame.resize(kFastFrameBufferBytes);
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+                              std::vector<std::uint8_t>& frame, ProgressWindow* window) {
     std::size_t sent = 0;
     while (sent < data.size()) {
         const bool last = data.size() - sent <= kFastChunkBytes;
@@ -74,9 +67,11 @@ ModuleResult Download(std::uint8_t code, ScannerLink* link, std::uint32_t addres
         payload[5 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(total) >> (24 - 8 * i));
     }
     payload[9] = static_cast<std::uint8_t>(flag);
+    std::vector<std::uint8_t> frame;
+    if (!serial && !module::AllocateZeroed(frame, kFastFrameBufferBytes)) return kNoMemory;
     if (!module::SendCommand(link, address, payload)) return kModuleNotSent;
     const std::span<const std::uint8_t> bytes(data, static_cast<std::size_t>(total));
-    if (!serial) return SendFramedChunks(*link, address, bytes, window);
+    if (!serial) return SendFramedChunks(*link, address, bytes, frame, window);
 
     const ModuleResult ack = module::ReceiveAck(*link);
     if (!LetsItGoOn(ack)) return ack;
@@ -114,13 +109,7 @@ ModuleResult CmdDownload1A(ScannerLink* link, std::uint32_t address, int value, 
         return kModuleRefused;
     if (serial && !module::CarriesDataPackets(*link)) return kModuleRefused;
     std::vector<std::uint8_t> block;
-    if (!serial) {
-        try {
-            block.assign(kBlock1AFastBytes, 0);
-        } catch (const std::bad_alloc&) {
-            return kNoMemory;
-        }
-    }
+    if (!serial && !module::AllocateZeroed(block, kBlock1AFastBytes)) return kNoMemory;
     const std::array<std::uint8_t, 2> payload{kDownload1ACode, static_cast<std::uint8_t>(value)};
     if (!module::SendCommand(link, address, payload)) return kModuleNotSent;
     // The module takes the words in the other byte order; the caller's buffer keeps the swap.

@@ -1,6 +1,7 @@
 #include "data_phase.h"
 
 #include <algorithm>
+#include <new>
 
 #include "module_packet.h"
 #include "packet_exchange.h"
@@ -95,6 +96,15 @@ ModuleResult SendDataPackets(ScannerLink& link, std::uint32_t address, std::span
         }
     }
     return SendPlainPacket(link, address, PidEndData, data.subspan(sent)) ? kModuleOk : kModuleNotSent;
+}
+
+bool AllocateZeroed(std::vector<std::uint8_t>& buffer, std::size_t size) {
+    try {
+        buffer.assign(size, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool CarriesDataPackets(const ScannerLink& link) { return link.packetSize() >= 1; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "module_command_set.h"
 #include "pipe_link.h"
@@ -52,6 +53,9 @@ using DataPacketSender = std::function<ModuleResult(std::span<const std::uint8_t
 using AfterDataPacket = std::function<ModuleResult(std::size_t sentSoFar)>;
 ModuleResult SendDataPackets(ScannerLink& link, std::uint32_t address, std::span<const std::uint8_t> data,
                              const AfterDataPacket& afterData = {}, const DataPacketSender& sendData = {});
+
+// `size` zeroed bytes in `buffer`; false when the memory cannot be had.
+bool AllocateZeroed(std::vector<std::uint8_t>& buffer, std::size_t size);
 
 // True when the link's packet size can carry data (at least 1 byte).
 bool CarriesDataPackets(const ScannerLink& link);

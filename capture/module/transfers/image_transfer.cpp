@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <new>
 #include <vector>
 
 #include "data_phase.h"
@@ -76,11 +75,7 @@ ModuleResult CmdDownImage(ScannerLink* link, std::uint32_t address, const std::u
     const bool serial = link != nullptr && link->kind() == LinkSerial;
     if (serial && !module::CarriesDataPackets(*link)) return kModuleRefused;
     std::vector<std::uint8_t> work;
-    try {
-        work.resize(kModuleImagePixels);
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+    if (!module::AllocateZeroed(work, kModuleImagePixels)) return kNoMemory;
     if (const ModuleResult sent = SendImageCommand(link, address, kDownImageCode); sent != kModuleOk)
         return sent;
     if (!serial) {

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -60,13 +59,7 @@ ModuleResult Upload(ScannerLink* link, std::uint32_t address, std::span<const st
     stored = 0;
     std::vector<std::uint8_t> bounce;
     const bool serial = link != nullptr && link->kind() == LinkSerial;
-    if (!serial) {
-        try {
-            bounce.assign(fastLength, 0);
-        } catch (const std::bad_alloc&) {
-            return kNoMemory;
-        }
-    }
+    if (!serial && !module::AllocateZeroed(bounce, fastLength)) return kNoMemory;
     if (!module::SendCommand(link, address, command)) return kModuleNotSent;
     if (serial) {
         auto* port = dynamic_cast<SerialLink*>(link);
@@ -90,11 +83,7 @@ ModuleResult DownChar(ScannerLink* link, std::uint32_t address, int bufferId, co
     if (!ChunkSize(chunk)) return kModuleRefused;
     // The chunk goes out whole; a shorter template is padded with zeros, not read past its end.
     std::vector<std::uint8_t> bounce;
-    try {
-        bounce.assign(chunk, 0);
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+    if (!module::AllocateZeroed(bounce, chunk)) return kNoMemory;
     std::copy_n(bytes.begin(), std::min(chunk, bytes.size()), bounce.begin());
     if (!SendCodeAndBuffer(link, address, kDownCharCode, bufferId)) return kModuleNotSent;
     return module::RawWrite(*link, bounce);

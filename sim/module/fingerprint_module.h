@@ -15,7 +15,8 @@
 //   the reply data, and one ReplyFault (missing, delayed, wrong address, bad sum,
 //   noise bytes before the frame, LEN 0 / 1 / 342, truncated) and whether
 //   filler bytes follow the answer for ever (endless data, also after a
-//   missing answer), for every answer or for the next `times` answers.
+//   missing answer), for every answer or for the next `times` answers; for an
+//   upload also a reply packet with a refusal after its first data packet.
 // - Received(): every frame the module accepted, in order; DroppedFrames() the
 //   frames that failed the module's own sum or LEN check.
 // - Data phases (templates 0x08 / 0x09, images 0x0A / 0x0B, the block 0x16,

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ToneTable tone(brightness, contrast);
     std::vector<std::uint8_t> image(kFrameBytes);
-    if (!CopyToneMappedWindow(buffer, window, tone, image)) {
+    if (!CopyToneMappedWindow(buffer, window, tone, WindowRows::kFlipped, image)) {
         if (FitsFrame(window)) std::abort();
         return 0;
     }

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "image_frame.h"
+#include "tone.h"
+#include "window_copy.h"
+
 namespace kestrane::image {
 
 // An 8-bit grey BMP file image: 14-byte file header, 40-byte information
@@ -29,5 +33,13 @@ void WriteGreyBmpHeader(std::span<std::uint8_t, kGreyBmpHeaderBytes> destination
 // and writes nothing when the size is negative or either buffer is too small.
 int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t> image, int width,
                  int height);
+
+// Writes the BMP image of the window of frame through the tone table into the
+// first GreyBmpBytes(width, height) bytes of destination, the rows straight
+// from the frame (the image's bottom row, the file's first, is the window's
+// last frame row); returns 1. Returns 0 and writes nothing when the window
+// does not fit the frame or destination is too small.
+int BuildToneMappedBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t, kFrameBytes> frame,
+                       const FrameWindow& window, const ToneTable& tone);
 
 }  // namespace kestrane::image

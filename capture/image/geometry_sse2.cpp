@@ -7,22 +7,23 @@ namespace kestrane::image::geometry_rows {
 namespace {
 
 // Within eight neighbouring columns the sensor column falls behind the output
-// column by at most two, as the step is at least 944/1024: prove it for every
-// row that is blended as a whole, so eight pixels are picked from three loads.
+// column by at most one, as the step is at least 944/1024: prove it for every
+// row that is blended as a whole, so eight pixels are picked from two of three
+// loads.
 constexpr int kLanes = 8;
-constexpr bool LagStaysBelowThree() {
+constexpr bool LagStaysBelowTwo() {
     for (int i = 1; i < kFrameHeight; ++i) {
         for (int j0 = 0; j0 < kFrameWidth; j0 += kLanes) {
             const std::uint32_t base = j0 * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i];
             for (int l = 0; l < kLanes; ++l) {
                 const int behind = l - static_cast<int>(((base & 1023) + l * kGeometryStep[i]) >> 10);
-                if (behind < 0 || behind > 2) return false;
+                if (behind < 0 || behind > 1) return false;
             }
         }
     }
     return true;
 }
-static_assert(LagStaysBelowThree());
+static_assert(LagStaysBelowTwo());
 
 // The same sum factored the other way: first V(x) = upper[x] wy + lower[x] gy
 // for every sensor column (at most 255 x 8, 16 bits), then each pixel is
@@ -58,43 +59,40 @@ void BlendWholeRowSse2(std::uint8_t* buf, int i) {
         _mm_store_si128(reinterpret_cast<__m128i*>(v + x + 8), high);
     }
 
-    // Eight columns at a time. With base the position of the first, column l
-    // is at (base & 1023) + l step past the start of sensor column base >> 10,
-    // all within 16 bits; it lags column l of a plain copy by 0, 1 or 2.
+    // Eight columns at a time, two such blocks a turn. With base the position
+    // of a block's first column, column l is at (base & 1023) + l step past
+    // the start of sensor column base >> 10, all within 16 bits; it lags
+    // column l of a plain copy by 0 or 1.
     const int step = kGeometryStep[i];
     const __m128i offsets = _mm_setr_epi16(0, static_cast<short>(step), static_cast<short>(2 * step),
                                            static_cast<short>(3 * step), static_cast<short>(4 * step),
                                            static_cast<short>(5 * step), static_cast<short>(6 * step),
                                            static_cast<short>(7 * step));
     const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m128i one = _mm_set1_epi16(1);
     const __m128i seven = _mm_set1_epi16(7);
-    std::uint32_t base = kGeometryStart[i];
-    std::uint8_t* const out = buf + i * kFrameWidth;
-    for (int j = 0; j < kFrameWidth; j += kLanes, base += kLanes * step) {
+    const auto block = [&](std::uint32_t base) {
         const __m128i within = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(base & 1023)), offsets);
         const __m128i fx = _mm_and_si128(_mm_srli_epi16(within, 7), seven);
-        const __m128i behind = _mm_sub_epi16(lanes, _mm_srli_epi16(within, 10));
-        const __m128i lagOne = _mm_cmpeq_epi16(behind, one);
-        const __m128i lagTwo = _mm_cmpgt_epi16(behind, one);
+        // All ones where the column lags, from a lag of 0 or 1.
+        const __m128i lags = _mm_sub_epi16(_mm_srli_epi16(within, 10), lanes);
         const std::uint16_t* const at = v + (base >> 10);
-        const __m128i back2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 2));
-        const __m128i back1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+        const __m128i back = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        // The lags exclude one another, so each swap below acts alone.
-        const __m128i left =
-            _mm_xor_si128(_mm_xor_si128(here, _mm_and_si128(_mm_xor_si128(here, back1), lagOne)),
-                          _mm_and_si128(_mm_xor_si128(here, back2), lagTwo));
-        const __m128i right =
-            _mm_xor_si128(_mm_xor_si128(ahead, _mm_and_si128(_mm_xor_si128(ahead, here), lagOne)),
-                          _mm_and_si128(_mm_xor_si128(ahead, back1), lagTwo));
+        const __m128i left = _mm_xor_si128(here, _mm_and_si128(_mm_xor_si128(here, back), lags));
+        const __m128i right = _mm_xor_si128(ahead, _mm_and_si128(_mm_xor_si128(ahead, here), lags));
         // 8 left + fx (right - left) = left gx + right fx; the difference may
         // wrap, but the sum is within 0..255 x 64, so 16-bit arithmetic gives it.
         const __m128i sum =
             _mm_add_epi16(_mm_slli_epi16(left, 3), _mm_mullo_epi16(fx, _mm_sub_epi16(right, left)));
-        const __m128i pixels = _mm_srli_epi16(sum, 6);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(pixels, pixels));
+        return _mm_srli_epi16(sum, 6);
+    };
+    const std::uint32_t blockStep = kLanes * step;
+    std::uint32_t base = kGeometryStart[i];
+    std::uint8_t* const out = buf + i * kFrameWidth;
+    for (int j = 0; j < kFrameWidth; j += 2 * kLanes, base += 2 * blockStep) {
+        const __m128i pixels = _mm_packus_epi16(block(base), block(base + blockStep));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), pixels);
     }
 }
 

@@ -15,16 +15,17 @@ int BrightnessOffset(int brightness) {
 
 // Within 0..255 the stretch at contrast c is, exactly, 127 + 2c (u - 127) / 255
 // rounded down, that is (2c u + 32385 - 254c) / 255 rounded down. Its 16-bit
-// form holds while the numerator is within 0..65535: u outside the bounds
+// form holds while the numerator is within 0..65534: u outside the bounds
 // below gives a result that the hold within 4..251 makes the same as at the
-// bound (below 0 it is at most 1, above 65535 at least 255).
+// bound (below 0 it is at most 1, above 65534 at least 255).
 ToneSteps StretchSteps(int shift, int contrast) {
     ToneSteps steps;
     steps.shift = shift;
     if (contrast == kDefaultContrastMiddle) return steps;
     steps.stretch = true;
     const int times = 2 * contrast;
-    const int plus = 32385 - 254 * contrast;
+    // One more, for the division's form (see Stretched).
+    const int plus = 32385 - 254 * contrast + 1;
     steps.times = static_cast<std::uint16_t>(times);
     steps.plus = static_cast<std::uint16_t>(plus);
     int low = 0;
@@ -38,9 +39,12 @@ ToneSteps StretchSteps(int shift, int contrast) {
 
 // The stretched value before the dips, of u already held within low..high.
 int Stretched(const ToneSteps& steps, int u) {
+    // n is the numerator plus one: for n - 1 = 255 k + r (r in 0..254, k at
+    // most 257), n 257 / 65536 = k + (257 (r + 1) - k) / 65536 rounds down to
+    // k, so one 16-bit multiply gives the quotient.
     const std::uint32_t n = static_cast<std::uint16_t>(u * steps.times + steps.plus);
     // The SIMD code packs with unsigned saturation.
-    return std::min<int>((n * 0x8081u) >> 23, 255);
+    return std::min<int>((n * 257) >> 16, 255);
 }
 
 int HeldForStretch(const ToneSteps& steps, int v) {

@@ -39,7 +39,7 @@ public:
 private:
     __m128i Stretch(__m128i u) const {
         const __m128i n = _mm_add_epi16(_mm_mullo_epi16(u, times_), plus_);
-        return _mm_srli_epi16(_mm_mulhi_epu16(n, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm_mulhi_epu16(n, _mm_set1_epi16(257));
     }
 
     // A copy of its own: the output bytes cannot alias it, so it stays in
@@ -82,7 +82,7 @@ public:
 private:
     __attribute__((target("avx2"))) __m256i Stretch(__m256i u) const {
         const __m256i n = _mm256_add_epi16(_mm256_mullo_epi16(u, times_), plus_);
-        return _mm256_srli_epi16(_mm256_mulhi_epu16(n, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+        return _mm256_mulhi_epu16(n, _mm256_set1_epi16(257));
     }
 
     // A copy of its own: the output bytes cannot alias it, so it stays in

@@ -45,8 +45,8 @@ std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
 // time, for one brightness and contrast:
 //   u = v + shift, held within 0..255 (the brightness);
 //   with a stretch (any contrast but the default): u held within low..high,
-//     n = (u x times + plus) mod 2^16, y = (n x 0x8081) >> 23 (that is
-//     n / 255 rounded down), less one where u is one of the dips;
+//     n = (u x times + plus) mod 2^16, y = (n x 257) >> 16 (that is
+//     (n - 1) / 255 rounded down), less one where u is one of the dips;
 //   without: y = u;
 //   the result y held within 4..251, and 4 where v is 0.
 // The dips are the few values where the double arithmetic of MapTone falls

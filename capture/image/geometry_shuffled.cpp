@@ -82,18 +82,32 @@ constexpr ShuffleRows kShuffleRows = MakeShuffleRows();
 
 const __m128i* At(const std::uint8_t* bytes) { return reinterpret_cast<const __m128i*>(bytes); }
 
+// What output row i blends: its two sensor rows, as the buffer holds them,
+// and its table row.
+struct RowSources {
+    const std::uint8_t* upper;
+    const std::uint8_t* lower;
+    const ShuffleRow& row;
+};
+
+RowSources SourcesOf(const std::uint8_t* buf, int i) {
+    const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
+    return {upper, upper + kSensorStride, kShuffleRows.row[i]};
+}
+
 // Eight pixels of one block: the horizontal blend of each sensor row,
 // T = P gx + Q fx and B = R gx + S fx (at most 255 x 8), then the vertical
 // one, T wy + B gy = 8 B + wy (T - B) (at most 255 x 64, and the difference
 // wraps alike), >> 6.
-__attribute__((target("ssse3"))) __m128i BlendBlock(const std::uint8_t* upper, const std::uint8_t* lower,
-                                                    const ShuffleRow& row, int block, __m128i wy) {
+__attribute__((target("ssse3"))) __m128i BlendBlock(const RowSources& at, int block, __m128i wy) {
+    const ShuffleRow& row = at.row;
     const int half = row.loadColumn[PairOf(block)] + kHalfBytes * HalfOf(block);
     const __m128i pick = _mm_load_si128(At(row.pick[SlotOf(block)]));
     const __m128i weights = _mm_load_si128(At(row.weights[SlotOf(block)]));
-    const __m128i top = _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(upper + half)), pick), weights);
+    const __m128i top =
+        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.upper + half)), pick), weights);
     const __m128i bottom =
-        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(lower + half)), pick), weights);
+        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.lower + half)), pick), weights);
     const __m128i sum =
         _mm_add_epi16(_mm_slli_epi16(bottom, 3), _mm_mullo_epi16(_mm_sub_epi16(top, bottom), wy));
     return _mm_srli_epi16(sum, 6);
@@ -104,13 +118,13 @@ __attribute__((target("avx2"))) __m256i Load256(const std::uint8_t* bytes) {
 }
 
 // The two blocks of one pair, one in each half, as BlendBlock.
-__attribute__((target("avx2"))) __m256i BlendPair(const std::uint8_t* upper, const std::uint8_t* lower,
-                                                  const ShuffleRow& row, int pair, __m256i wy) {
+__attribute__((target("avx2"))) __m256i BlendPair(const RowSources& at, int pair, __m256i wy) {
+    const ShuffleRow& row = at.row;
     const int load = row.loadColumn[pair];
     const __m256i pick = Load256(row.pick[2 * pair]);
     const __m256i weights = Load256(row.weights[2 * pair]);
-    const __m256i top = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(upper + load), pick), weights);
-    const __m256i bottom = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(lower + load), pick), weights);
+    const __m256i top = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(at.upper + load), pick), weights);
+    const __m256i bottom = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(at.lower + load), pick), weights);
     const __m256i sum =
         _mm256_add_epi16(_mm256_slli_epi16(bottom, 3), _mm256_mullo_epi16(_mm256_sub_epi16(top, bottom), wy));
     return _mm256_srli_epi16(sum, 6);
@@ -119,27 +133,23 @@ __attribute__((target("avx2"))) __m256i BlendPair(const std::uint8_t* upper, con
 }  // namespace
 
 __attribute__((target("ssse3"))) void BlendWholeRowSsse3(std::uint8_t* buf, int i) {
-    const ShuffleRow& row = kShuffleRows.row[i];
-    const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
-    const std::uint8_t* const lower = upper + kSensorStride;
+    const RowSources at = SourcesOf(buf, i);
     const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
     std::uint8_t* const out = buf + i * kFrameWidth;
     for (int b = 0; b < kRowBlocks; b += 2) {
-        const __m128i left = BlendBlock(upper, lower, row, b, wy);
-        const __m128i right = BlendBlock(upper, lower, row, b + 1, wy);
+        const __m128i left = BlendBlock(at, b, wy);
+        const __m128i right = BlendBlock(at, b + 1, wy);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlockPixels), _mm_packus_epi16(left, right));
     }
 }
 
 __attribute__((target("avx2"))) void BlendWholeRowAvx2(std::uint8_t* buf, int i) {
-    const ShuffleRow& row = kShuffleRows.row[i];
-    const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
-    const std::uint8_t* const lower = upper + kSensorStride;
+    const RowSources at = SourcesOf(buf, i);
     const __m256i wy = _mm256_set1_epi16(kGeometryWeight[i]);
     std::uint8_t* const out = buf + i * kFrameWidth;
     for (int pair = 0; pair < kRowPairs; pair += 2) {
-        const __m256i even = BlendPair(upper, lower, row, pair, wy);     // blocks 2 pair and 2 pair + 2
-        const __m256i odd = BlendPair(upper, lower, row, pair + 1, wy);  // the two between and after
+        const __m256i even = BlendPair(at, pair, wy);     // blocks 2 pair and 2 pair + 2
+        const __m256i odd = BlendPair(at, pair + 1, wy);  // the two between and after
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * pair * kBlockPixels),
                             _mm256_packus_epi16(even, odd));
     }

@@ -72,13 +72,13 @@ int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8
 
 int BuildToneMappedBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t, kFrameBytes> frame,
                        const FrameWindow& window, const ToneTable& tone) {
-    if (!FitsFrame(window)) return 0;
-    const std::size_t total = GreyBmpBytes(window.width, window.height);
-    if (destination.size() < total) return 0;
+    const std::size_t total = FitsFrame(window) ? GreyBmpBytes(window.width, window.height) : 0;
+    if (total == 0 || destination.size() < total) return 0;
+    if (!CopyToneMappedWindow(frame, window, tone, WindowRows::kAsInFrame,
+                              destination.subspan(kGreyBmpHeaderBytes, total - kGreyBmpHeaderBytes))) {
+        return 0;
+    }
     WriteGreyBmpHeader(destination.first<kGreyBmpHeaderBytes>(), window.width, window.height);
-    // Cannot fail: the window fits and the pixels have their room.
-    CopyToneMappedWindow(frame, window, tone, WindowRows::kAsInFrame,
-                         destination.subspan(kGreyBmpHeaderBytes, total - kGreyBmpHeaderBytes));
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -80,8 +81,9 @@ public:
         const auto t2 = Clock::now();
         const ToneTable tone(kDefaultBrightness, contrast);
         const auto t3 = Clock::now();
-        BuildToneMappedBmp(bmp_, buffer, {0, 0, kFrameWidth, kFrameHeight}, tone);
+        const int built = BuildToneMappedBmp(bmp_, buffer, {0, 0, kFrameWidth, kFrameHeight}, tone);
         const auto t4 = Clock::now();
+        if (built != 1) std::abort();
         s.geometry.push_back(Microseconds(t1 - t0));
         s.finger.push_back(Microseconds(t2 - t1));
         s.table.push_back(Microseconds(t3 - t2));
@@ -119,7 +121,7 @@ int main() {
     // of a shared machine.
     for (int round = 0; round < kRounds; ++round) {
         for (Setting& setting : settings) {
-            UseSimdPath(setting.path);
+            if (!UseSimdPath(setting.path)) return 1;
             bench.Round(setting.contrast, setting.samples);
         }
     }

@@ -36,16 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pixels =
         FitsFrame(window) ? std::size_t(window.width) * std::size_t(window.height) : std::size_t{0};
     std::vector<std::uint8_t> sse2Frame, sse2Bmp;
+    bool sse2Finger = false;
     for (SimdPath path : kSimdPaths) {
         if (!UseSimdPath(path)) continue;
         std::vector<std::uint8_t> frame(kFrameBytes);
         std::copy_n(data, std::min(size, kFrameBytes), frame.begin());
         const std::span<std::uint8_t, kFrameBytes> buffer(frame.data(), kFrameBytes);
         CorrectGeometry(buffer);
-        IsFingerPresent(buffer);
+        const bool finger = IsFingerPresent(buffer);
         if (path == SimdPath::kSse2) {
             sse2Frame = frame;
-        } else if (frame != sse2Frame) {
+            sse2Finger = finger;
+        } else if (frame != sse2Frame || finger != sse2Finger) {
             std::abort();
         }
 

@@ -22,7 +22,7 @@ inline constexpr std::size_t kGreyBmpHeaderBytes =
 
 // Bytes of the BMP image of a width x height image, or 0 when the size is
 // negative or does not fit a 32-bit signed count.
-std::size_t GreyBmpBytes(int width, int height);
+[[nodiscard]] std::size_t GreyBmpBytes(int width, int height);
 
 // Writes the kGreyBmpHeaderBytes bytes of headers and palette for a
 // width x height image. destination must hold kGreyBmpHeaderBytes bytes.
@@ -39,7 +39,8 @@ int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8
 // from the frame (the image's bottom row, the file's first, is the window's
 // last frame row); returns 1. Returns 0 and writes nothing when the window
 // does not fit the frame or destination is too small.
-int BuildToneMappedBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t, kFrameBytes> frame,
-                       const FrameWindow& window, const ToneTable& tone);
+[[nodiscard]] int BuildToneMappedBmp(std::span<std::uint8_t> destination,
+                                     std::span<const std::uint8_t, kFrameBytes> frame,
+                                     const FrameWindow& window, const ToneTable& tone);
 
 }  // namespace kestrane::image

@@ -12,7 +12,7 @@ inline constexpr SimdPath kSimdPaths[] = {SimdPath::kSse2, SimdPath::kSsse3, Sim
 const char* SimdPathName(SimdPath path);
 
 // True when this CPU runs the path.
-bool CpuRuns(SimdPath path);
+[[nodiscard]] bool CpuRuns(SimdPath path);
 
 // The path the pipeline takes: the widest this CPU runs, chosen once.
 SimdPath ActiveSimdPath();
@@ -20,6 +20,6 @@ SimdPath ActiveSimdPath();
 // Makes the pipeline take path from now on, for tests and the benchmark that
 // must reach each path on one machine. Refuses (false, nothing changed) a path
 // this CPU does not run.
-bool UseSimdPath(SimdPath path);
+[[nodiscard]] bool UseSimdPath(SimdPath path);
 
 }  // namespace kestrane::image

@@ -39,7 +39,7 @@ inline constexpr int kDefaultContrast = 127;
 // Defined out of line on purpose: the result must be the same byte in every
 // build, so the double arithmetic is compiled with the image library's
 // floating-point flags only.
-std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
+[[nodiscard]] std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
 
 // The tone map as integer steps that SIMD code computes 16 or 32 pixels at a
 // time, for one brightness and contrast:
@@ -66,7 +66,7 @@ struct ToneSteps {
 };
 
 // The steps' result for one pixel, computed one pixel at a time.
-std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v);
+[[nodiscard]] std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v);
 
 // MapTone for all 256 pixel values at one brightness and contrast: one capture
 // builds it once and then maps each pixel by a lookup or by its steps.

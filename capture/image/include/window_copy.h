@@ -19,7 +19,7 @@ struct FrameWindow {
 
 // True when the window lies inside the kFrameWidth x kFrameHeight frame (no
 // negative field, origin + size within the frame).
-bool FitsFrame(const FrameWindow& window);
+[[nodiscard]] bool FitsFrame(const FrameWindow& window);
 
 // Which frame row each output row of a window copy comes from.
 enum class WindowRows {
@@ -34,8 +34,9 @@ enum class WindowRows {
 // Copies the window out of the frame through the tone table into out, each
 // output row exactly width bytes. Returns false and writes nothing when the
 // window does not fit the frame or out holds fewer than width x height bytes.
-bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window,
-                          const ToneTable& tone, WindowRows rows, std::span<std::uint8_t> out);
+[[nodiscard]] bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame,
+                                        const FrameWindow& window, const ToneTable& tone, WindowRows rows,
+                                        std::span<std::uint8_t> out);
 
 // The flipped copy, for the callers that have not yet named their row order.
 inline bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window,

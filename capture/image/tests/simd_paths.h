@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         if (!UseSimdPath(GetParam())) GTEST_SKIP() << "this CPU does not run " << SimdPathName(GetParam());
     }
-    void TearDown() override { UseSimdPath(before_); }
+    void TearDown() override { EXPECT_TRUE(UseSimdPath(before_)); }
 
 private:
     SimdPath before_ = ActiveSimdPath();

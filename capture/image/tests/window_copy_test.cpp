@@ -98,7 +98,7 @@ TEST(CopyToneMappedWindow, MapsEveryPixelThroughItsTableEntryOnEachPath) {
             }
         }
     }
-    UseSimdPath(before);
+    EXPECT_TRUE(UseSimdPath(before));
 }
 
 TEST(CopyToneMappedWindow, RefusesWindowsOutsideTheFrame) {

@@ -35,10 +35,15 @@ enum LiveScanResult {
 
 enum { LIVESCAN_VERSION = 100 };
 
-// Sizes of the caller's buffers.
+// Sizes of the caller's buffers. A BMP image is LIVESCAN_BMP_HEADER_SIZE bytes
+// of headers and palette followed by width x height pixel bytes; a raw image
+// buffer holds LIVESCAN_RAW_BUFFER_SIZE bytes whatever the capture window,
+// because the empty-buffer images fill that many.
 enum {
     LIVESCAN_DESC_SIZE = 1024,
     LIVESCAN_ERROR_TEXT_UNITS = 128,
+    LIVESCAN_BMP_HEADER_SIZE = 1078,
+    LIVESCAN_RAW_BUFFER_SIZE = 92160,
 };
 
 int LIVESCAN_CALL LIVESCAN_BeginCapture(int channel);

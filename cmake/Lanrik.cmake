@@ -33,14 +33,105 @@ endmacro()
 
 # A shipped file: named without the lib prefix and installed into dist/.
 # DEF names the .def file that gives undecorated stdcall exports and ordinals.
+#
+# The shipped files are built twice: by the build of their own in build/win32/shipped (win32 thread model,
+# see mingw-i686-shipped.cmake), which strips them and keeps their debug information beside them, and by
+# this test build (posix model, which googletest needs), which then replaces its own copy by the shipped
+# one. Every test therefore loads the very bytes that are installed into dist/.
 function(lanrik_deliverable target)
   cmake_parse_arguments(ARG "" "DEF" "" ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "")
   if(ARG_DEF)
     lanrik_use_def_file(${target} ${ARG_DEF})
   endif()
+  if(WIN32)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL SHARED_LIBRARY)
+      lanrik_release_runtime_on_unload(${target})
+    endif()
+    if(LANRIK_SHIPPED_BUILD)
+      lanrik_strip(${target})
+    else()
+      lanrik_take_shipped_file(${target})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY LANRIK_DELIVERABLES ${target})
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION . LIBRARY DESTINATION .)
 endfunction()
+
+# The static GCC runtime keeps semaphores, TLS indexes and its emergency exception buffer after FreeLibrary;
+# runtime/module_teardown.cpp holds them and releases them at the end of the DLL's detach.
+function(lanrik_release_runtime_on_unload target)
+  target_link_libraries(${target} PRIVATE lanrik_module_teardown)
+  target_link_options(${target} PRIVATE -Wl,-e,_LanrikDllEntry@12
+    -Wl,--wrap=_imp__CreateSemaphoreW@16,--wrap=_imp__CloseHandle@4,--wrap=_imp__TlsAlloc@0,--wrap=_imp__TlsFree@4)
+endfunction()
+
+# Strips the file in place and keeps its debug information in <file>.debug beside it, named by a debug link.
+function(lanrik_strip target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+      $<TARGET_FILE_NAME:${target}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()
+
+function(lanrik_shipped_file target out)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL EXECUTABLE)
+    set(${out} ${LANRIK_SHIPPED_BIN_DIR}/${target}${CMAKE_EXECUTABLE_SUFFIX} PARENT_SCOPE)
+  else()
+    set(${out} ${LANRIK_SHIPPED_BIN_DIR}/${target}${CMAKE_SHARED_LIBRARY_SUFFIX} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(lanrik_take_shipped_file target)
+  lanrik_shipped_file(${target} file)
+  add_dependencies(${target} lanrik_shipped)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${file}.debug $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()
+
+# Called once the whole tree is read: the build of the shipped files, of exactly the deliverables, and the
+# test that dist/ gets those files, stripped, and that the tests load them.
+function(lanrik_add_shipped_build)
+  get_property(targets GLOBAL PROPERTY LANRIK_DELIVERABLES)
+  set(files "")
+  set(names "")
+  foreach(target ${targets})
+    lanrik_shipped_file(${target} file)
+    list(APPEND files ${file} ${file}.debug)
+    get_filename_component(name ${file} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  list(JOIN names "," names)
+  include(ExternalProject)
+  ExternalProject_Add(lanrik_shipped
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${LANRIK_SHIPPED_DIR}
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-shipped.cmake
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DLANRIK_SHIPPED_BUILD=ON
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${targets}
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${files}
+    INSTALL_COMMAND ""
+    LOG_CONFIGURE ON
+    LOG_OUTPUT_ON_FAILURE ON)
+  add_test(NAME shipped_files_test
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTESTED_DIR=${LANRIK_BIN_DIR}
+      -DSHIPPED_DIR=${LANRIK_SHIPPED_BIN_DIR} -DNAMES=${names} -DOBJDUMP=${CMAKE_OBJDUMP}
+      -P ${CMAKE_SOURCE_DIR}/cmake/check_shipped_files.cmake)
+  set_tests_properties(shipped_files_test PROPERTIES LABELS shipped)
+endfunction()
+
+if(WIN32 AND NOT LANRIK_SHIPPED_BUILD)
+  set(LANRIK_SHIPPED_DIR ${CMAKE_BINARY_DIR}/shipped)
+  set(LANRIK_SHIPPED_BIN_DIR ${LANRIK_SHIPPED_DIR}/bin)
+  cmake_language(DEFER CALL lanrik_add_shipped_build)
+endif()
 
 function(lanrik_use_def_file target def)
   target_sources(${target} PRIVATE ${def})
@@ -85,12 +176,16 @@ function(lanrik_wine_test name)
     list(APPEND env LANG=zh_CN.UTF-8)
   endif()
   set(labels wine)
+  set(gui_properties)
   if(ARG_GUI)
     list(APPEND labels gui)
+    # One desktop for all: a GUI test finds windows and message boxes by class
+    # and caption, so two at once could take each other's.
+    set(gui_properties RESOURCE_LOCK desktop)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}")
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" ${gui_properties})
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -1,9 +1,12 @@
-# Cross toolchain for the shipped 32-bit Windows files. The -posix compilers are
-# needed: the win32 thread model lacks std::mutex with GCC 12.
+# Cross toolchain for 32-bit Windows. The test build uses the -posix compilers: googletest needs std::mutex,
+# which the win32 thread model lacks with GCC 12. The shipped files come from mingw-i686-shipped.cmake.
+if(NOT LANRIK_MINGW_THREAD_MODEL)
+  set(LANRIK_MINGW_THREAD_MODEL posix)
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${LANRIK_MINGW_THREAD_MODEL})
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${LANRIK_MINGW_THREAD_MODEL})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

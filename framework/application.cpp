@@ -9,7 +9,7 @@ CApplication* g_application = nullptr;
 
 }  // namespace
 
-CApplication::CApplication() { g_application = this; }
+CApplication::CApplication() : m_instance(CurrentModule()) { g_application = this; }
 
 CApplication::~CApplication() {
     if (g_application == this) {
@@ -21,8 +21,9 @@ CApplication* CApplication::Current() { return g_application; }
 
 BOOL CApplication::InitInstance() { return TRUE; }
 
-std::wstring ProgramName() {
-    const std::optional<std::wstring> path = ModuleFileName(nullptr);
+std::wstring ApplicationName() {
+    const std::optional<std::wstring> path =
+        ModuleFileName(g_application != nullptr ? g_application->Instance() : nullptr);
     if (!path) {
         return std::wstring();
     }
@@ -36,15 +37,3 @@ std::wstring ProgramName() {
 }
 
 }  // namespace fw
-
-// The program's entry point (linked with -municode): the application object was built by the run-time
-// start-up before this runs.
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    fw::CApplication* application = fw::CApplication::Current();
-    if (application == nullptr) {
-        return 1;
-    }
-    application->Attach(instance);
-    application->InitInstance();
-    return 0;
-}

@@ -1,15 +1,13 @@
 #include "modal_dialog.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 
-#include "message_box.h"
+#include "application.h"
 
 namespace fw {
 namespace {
-
-// Shown when a dialog field that must hold a whole number holds something else.
-constexpr wchar_t kNotAnInteger[] = L"请输入整数";
 
 bool ParseInt(const std::wstring& text, int& value) {
     size_t at = 0;
@@ -47,7 +45,21 @@ bool ParseInt(const std::wstring& text, int& value) {
     return true;
 }
 
+// The start of a span of `size` centred on [from, to), moved inside [areaFrom, areaTo) as far as it fits.
+LONG CentredIn(LONG from, LONG to, LONG size, LONG areaFrom, LONG areaTo) {
+    const LONG centred = from + (to - from - size) / 2;
+    return std::max(areaFrom, std::min(centred, areaTo - size));
+}
+
 }  // namespace
+
+HWND ActiveWindowOfThisThread() {
+    const HWND active = GetActiveWindow();
+    if (active == nullptr || GetWindowThreadProcessId(active, nullptr) != GetCurrentThreadId()) {
+        return nullptr;
+    }
+    return GetAncestor(active, GA_ROOT);
+}
 
 void CDataExchange::Int(int controlId, int& value) {
     if (!m_save) {
@@ -55,7 +67,7 @@ void CDataExchange::Int(int controlId, int& value) {
         return;
     }
     if (!ParseInt(m_dialog.ItemText(controlId), value)) {
-        AppMessageBox(kNotAnInteger, MB_OK | MB_ICONEXCLAMATION);
+        m_dialog.ShowMessageBox(kNotAnIntegerMessage, MB_OK | MB_ICONEXCLAMATION);
         m_failed = true;
     }
 }
@@ -83,6 +95,32 @@ std::wstring CModalDialog::ItemText(int controlId) const {
 
 void CModalDialog::SetItemText(int controlId, const std::wstring& text) const {
     SetDlgItemTextW(m_window, controlId, text.c_str());
+}
+
+int CModalDialog::ShowMessageBox(const std::wstring& text, UINT type) const {
+    const std::wstring caption = ApplicationName();
+    return MessageBoxW(m_window, text.c_str(), caption.c_str(), type);
+}
+
+void CModalDialog::CenterWindow() const {
+    const HWND owner = GetWindow(m_window, GW_OWNER);
+    const bool onOwner = owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(onOwner ? owner : m_window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const RECT& area = monitor.rcWork;
+    RECT around = area;
+    RECT dialog{};
+    if ((onOwner && !GetWindowRect(owner, &around)) || !GetWindowRect(m_window, &dialog)) {
+        return;
+    }
+    const LONG width = dialog.right - dialog.left;
+    const LONG height = dialog.bottom - dialog.top;
+    SetWindowPos(m_window, nullptr, CentredIn(around.left, around.right, width, area.left, area.right),
+                 CentredIn(around.top, around.bottom, height, area.top, area.bottom), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CModalDialog::UpdateData(bool saveAndValidate) {

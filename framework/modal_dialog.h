@@ -9,6 +9,14 @@ namespace fw {
 
 class CModalDialog;
 
+// What the data exchange shows when a field that must hold a whole number holds something else.
+inline constexpr wchar_t kNotAnIntegerMessage[] = L"请输入整数";
+
+// The owner for a dialog that a library shows on its caller's behalf: the active top-level window of the
+// calling thread, or none. Owned, the caller's window is disabled while the dialog runs, so the caller
+// cannot be re-entered through it.
+HWND ActiveWindowOfThisThread();
+
 // Moves values between a dialog's controls and its members; DoDataExchange runs it in one direction.
 class CDataExchange {
 public:
@@ -16,7 +24,8 @@ public:
 
     bool Failed() const { return m_failed; }
 
-    // Saving: a text that is no 32-bit integer shows a message, keeps value and marks the exchange failed.
+    // Saving: a text that is no 32-bit integer shows kNotAnIntegerMessage over the dialog, keeps value and
+    // marks the exchange failed.
     void Int(int controlId, int& value);
 
 private:
@@ -47,7 +56,8 @@ public:
         return {message, 0, 0, static_cast<Handler>(handler)};
     }
 
-    // resources: the module that holds the dialog resource (a DLL passes its own handle).
+    // resources: the module that holds the dialog resource (a library passes its own, see CurrentModule).
+    // parent: the owner, disabled while the dialog runs; none for a program's main dialog.
     CModalDialog(UINT templateId, HINSTANCE resources, HWND parent = nullptr);
     virtual ~CModalDialog();
     CModalDialog(const CModalDialog&) = delete;
@@ -60,6 +70,11 @@ public:
     HWND Item(int controlId) const { return GetDlgItem(m_window, controlId); }
     std::wstring ItemText(int controlId) const;
     void SetItemText(int controlId, const std::wstring& text) const;
+    // A message box owned by the dialog, captioned with the application's name.
+    int ShowMessageBox(const std::wstring& text, UINT type = MB_OK) const;
+    // Centres the dialog on its owner when the owner is shown, else on the screen's work area, and keeps
+    // it inside the work area.
+    void CenterWindow() const;
 
     // Runs DoDataExchange; false when a value could not be taken from its control.
     bool UpdateData(bool saveAndValidate);

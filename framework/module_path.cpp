@@ -29,6 +29,22 @@ std::optional<std::wstring> ConvertPath(const std::wstring& path, Convert conver
 
 }  // namespace
 
+HMODULE ModuleOfAddress(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(address), &module)) {
+        return nullptr;
+    }
+    return module;
+}
+
+HMODULE CurrentModule() {
+    // Any object of this copy lies in the image it is linked into.
+    static const char kAnchor = 0;
+    return ModuleOfAddress(&kAnchor);
+}
+
 std::optional<std::wstring> ModuleFileName(HMODULE module) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

@@ -1,8 +1,9 @@
 #include <windows.h>
 
+#include "Quelmar.h"
 #include "library.h"
 
-extern "C" int __stdcall SendReport(int type) {
+extern "C" int QUELMAR_API SendReport(int type) {
     try {
         return quelmar::Library().SendReport(type);
     } catch (...) {

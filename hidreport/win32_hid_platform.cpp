@@ -12,7 +12,6 @@ extern "C" {
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "detail_record.h"
 
@@ -20,6 +19,8 @@ namespace quelmar {
 namespace {
 
 static_assert(offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath) == kDetailPathOffset);
+// The smallest record the system fills: the size field and one byte of path.
+static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kDetailPathOffset + 1);
 
 HANDLE ToHandle(DeviceHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -41,14 +42,12 @@ using Event = std::unique_ptr<void, EventCloser>;
 std::optional<std::string> InterfacePath(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData) {
     DWORD required = 0;
     SetupDiGetDeviceInterfaceDetailA(list, &interfaceData, nullptr, 0, &required, nullptr);
-    if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
-    std::vector<std::uint8_t> record(required);
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(record.data());
-    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    if (!SetupDiGetDeviceInterfaceDetailA(list, &interfaceData, detail, required, nullptr, nullptr)) {
-        return std::nullopt;
-    }
-    return DevicePathFromDetailRecord(record);
+    return ReadDevicePath(required, [&](std::span<std::uint8_t> record) {
+        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(record.data());
+        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+        return SetupDiGetDeviceInterfaceDetailA(list, &interfaceData, detail,
+                                                static_cast<DWORD>(record.size()), nullptr, nullptr) != FALSE;
+    });
 }
 
 }  // namespace

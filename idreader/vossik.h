@@ -11,12 +11,14 @@
 #define VOSSIK_API
 #endif
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 int VOSSIK_API ZEL_InitComm(int port);
-int VOSSIK_API ZEL_Authenticate();
+int VOSSIK_API ZEL_Authenticate(void);
 int VOSSIK_API ZEL_Read_Content(int active);
-int VOSSIK_API ZEL_CloseComm();
+int VOSSIK_API ZEL_CloseComm(void);
 int VOSSIK_API GetPeopleName(char* out, int* len);
 int VOSSIK_API GetPeopleSex(char* out, int* len);
 int VOSSIK_API GetPeopleNation(char* out, int* len);
@@ -39,6 +41,9 @@ int VOSSIK_API GetEndDateBig5(char* out, int* len);
 int VOSSIK_API ZEL_GetSAMIDBig5(char* out);
 int VOSSIK_API ZEL_ReadFPMsg(unsigned char* out, unsigned* len);
 int VOSSIK_API GetManuID(int* out);
-int VOSSIK_API ZEL_Read_FPContent();
+int VOSSIK_API ZEL_Read_FPContent(void);
 int VOSSIK_API GetFPDate(unsigned char* out, int* len);
+
+#ifdef __cplusplus
 }
+#endif

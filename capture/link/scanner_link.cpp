@@ -8,18 +8,14 @@ namespace {
 // Packet size codes whose size 32 << code fits the signed 32-bit field.
 constexpr std::int32_t kLargestPacketSizeCode = 25;
 
-void CloseIfOpen(ScannerPlatform& platform, DeviceHandle handle) {
-    if (handle != 0 && handle != kInvalidDevice) platform.Close(handle);
-}
-
 }  // namespace
 
-int OpenLink(ScannerPlatform& platform, ScannerLink** out, std::int32_t kind, std::int32_t port,
+int OpenLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
              std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
     return OpenLinkByKind(platform, out, kind, port, baudMultiplier, packetSizeCode, deviceIndex);
 }
 
-int OpenLinkByKind(ScannerPlatform& platform, ScannerLink** out, std::int32_t kind, std::int32_t /*port*/,
+int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t /*port*/,
                    std::int32_t /*baudMultiplier*/, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
     if (packetSizeCode < 0 || packetSizeCode > kLargestPacketSizeCode) return -1;
     const std::int32_t packetSize = 32 << packetSizeCode;
@@ -29,33 +25,19 @@ int OpenLinkByKind(ScannerPlatform& platform, ScannerLink** out, std::int32_t ki
     return OpenUsbDiskLink(platform, out, deviceIndex, packetSize);
 }
 
-int CloseLink(ScannerLink* link) {
-    if (!IsLink(link)) return 1;
-    ScannerPlatform& platform = *link->platform;
-    switch (link->kind) {
-        case LinkPipes:
-            CloseIfOpen(platform, link->writePipe);
-            CloseIfOpen(platform, link->readPipe);
-            CloseIfOpen(platform, link->device);
-            break;
-        case LinkSerial:
-        case LinkUsbDisk:
-            CloseIfOpen(platform, link->device);
-            break;
-        default:
-            return -1;
-    }
-    delete link;
+int CloseLink(LinkHolder& link) {
+    if (!link) return 1;
+    link.reset();
     return 0;
 }
 
-std::int32_t LinkKindOf(const ScannerLink* link) { return IsLink(link) ? link->kind : -1; }
+std::int32_t LinkKindOf(const ScannerLink* link) { return link != nullptr ? link->kind() : -1; }
 
-std::int32_t LinkPacketSize(const ScannerLink* link) { return IsLink(link) ? link->packetSize : -1; }
+std::int32_t LinkPacketSize(const ScannerLink* link) { return link != nullptr ? link->packetSize() : -1; }
 
 int SetLinkPacketSize(ScannerLink* link, std::int32_t packetSize) {
-    if (!IsLink(link)) return -1;
-    link->packetSize = packetSize;
+    if (link == nullptr) return -1;
+    link->SetPacketSize(packetSize);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "owned_device.h"
 #include "scsi_transport.h"
+#include "usb_disk_link.h"
 
 namespace kestrane {
 namespace {
@@ -57,27 +58,27 @@ Visit VisitDiskInterfaces(ScannerPlatform& platform, const ScannerVisitor& visit
 
 }  // namespace
 
-int OpenUsbDiskLink(ScannerPlatform& platform, ScannerLink** out, std::int32_t deviceIndex,
+int OpenUsbDiskLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t deviceIndex,
                     std::int32_t packetSize) {
-    if (deviceIndex < 0 || out == nullptr) return -1;
-    auto link = std::make_unique<ScannerLink>();
+    if (deviceIndex < 0) return -1;
+    DeviceHandle drive = kInvalidDevice;
     std::int32_t found = 0;
     const ScannerVisitor takeWanted = [&](OwnedDevice& device) {
         if (found != deviceIndex) {
             ++found;
             return Visit::Continue;
         }
-        link->device = device.Release();
+        drive = device.Release();
         return Visit::Stop;
     };
     if (VisitDriveLetters(platform, takeWanted) != Visit::Stop) {
         found = 0;
         if (VisitDiskInterfaces(platform, takeWanted) != Visit::Stop) return -1;
     }
-    link->kind = LinkUsbDisk;
-    link->packetSize = packetSize;
-    link->platform = &platform;
-    *out = link.release();
+    // The drive is closed again when there is no memory for its link.
+    OwnedDevice opened(platform, drive);
+    out.reset(new UsbDiskLink(platform, opened.get(), packetSize));
+    opened.Release();
     return 0;
 }
 

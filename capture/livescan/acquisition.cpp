@@ -13,7 +13,6 @@
 #include "finger_presence.h"
 #include "geometry.h"
 #include "grey_bmp.h"
-#include "link_transport.h"
 #include "window_copy.h"
 
 namespace kestrane {
@@ -75,7 +74,7 @@ int CaptureLibrary::CaptureImage(int channel, unsigned char* out, ImageForm form
     const auto work = form == ImageForm::Bmp ? AllocateFrame() : nullptr;
     if (frame == nullptr || (form == ImageForm::Bmp && work == nullptr)) return LIVESCAN_ERR_MEMORY;
 
-    if (TriggerCapture(LinkExchange(state_.g_link).get(), channel) != LIVESCAN_OK) return Reconnect(busy);
+    if (TriggerCapture(state_.g_link.get(), channel) != LIVESCAN_OK) return Reconnect(busy);
 
     // The raw buffer holds a whole frame whatever the window.
     const std::span<std::uint8_t> image = form == ImageForm::Raw
@@ -83,8 +82,7 @@ int CaptureLibrary::CaptureImage(int channel, unsigned char* out, ImageForm form
                                               : std::span<std::uint8_t>(*work);
     if (form == ImageForm::Raw) std::fill(image.begin(), image.end(), std::uint8_t{0});
 
-    if (ReadImage(LinkExchange(state_.g_link).get(), channel, *frame) != LIVESCAN_OK)
-        return LIVESCAN_ERR_DEVICE_IO;
+    if (ReadImage(state_.g_link.get(), channel, *frame) != LIVESCAN_OK) return LIVESCAN_ERR_DEVICE_IO;
     image::CorrectGeometry(*frame);
     image::CopyRowTwoOverTopRows(*frame);
     const bool finger = image::IsFingerPresent(*frame);
@@ -123,7 +121,7 @@ int CaptureLibrary::GetDesc(char* desc) {
     // A failed page leaves the pages before it in desc and the link open.
     const auto pages =
         std::span<std::uint8_t, kDeviceDescBytes>(reinterpret_cast<std::uint8_t*>(desc), kDeviceDescBytes);
-    if (ReadDescPages(LinkExchange(state_.g_link).get(), pages) != LIVESCAN_OK) return LIVESCAN_ERR_DEVICE_IO;
+    if (ReadDescPages(state_.g_link.get(), pages) != LIVESCAN_OK) return LIVESCAN_ERR_DEVICE_IO;
 
     if (!state_.g_openedByInit) CloseScanner();
     desc[0] = kScannerType;

@@ -23,19 +23,11 @@ CaptureLibrary::~CaptureLibrary() { CloseScanner(); }
 
 bool CaptureLibrary::OpenScanner() {
     CloseScanner();
-    ScannerLink* link = nullptr;
-    if (OpenLink(platform_, &link, LinkUsbDisk, kExportLinkPort, kExportLinkBaudMultiplier,
-                 kExportLinkPacketSizeCode, kExportLinkDeviceIndex) != 0) {
-        return false;
-    }
-    state_.g_link = link;
-    return true;
+    return OpenLink(platform_, state_.g_link, LinkUsbDisk, kExportLinkPort, kExportLinkBaudMultiplier,
+                    kExportLinkPacketSizeCode, kExportLinkDeviceIndex) == 0;
 }
 
-void CaptureLibrary::CloseScanner() {
-    if (IsOpen()) CloseLink(state_.g_link);
-    state_.g_link = nullptr;
-}
+void CaptureLibrary::CloseScanner() { CloseLink(state_.g_link); }
 
 CaptureState CaptureLibrary::State() const {
     if (!IsOpen()) return CaptureState::Closed;
@@ -169,8 +161,17 @@ int CaptureLibrary::SetBufferEmpty(unsigned char* /*buffer*/, int /*length*/) {
     return LIVESCAN_OK;
 }
 
-// The settings dialog is not carried yet: an open library reports "not
-// supported", so no caller mistakes it for a dialog that ran.
-int CaptureLibrary::Setup() { return IsOpen() ? LIVESCAN_ERR_NOT_SUPPORTED : LIVESCAN_ERR_NOT_INIT; }
+// The dialog only checks a GAMMA value: nothing of it is kept or sent, and
+// the call succeeds whatever the user did in it.
+int CaptureLibrary::Setup(SettingsDialog& dialog) {
+    if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
+    dialog.Run(*this);
+    return LIVESCAN_OK;
+}
+
+int CaptureLibrary::CheckGammaValue(int /*channel*/, int value) const {
+    if (value > 255) return LIVESCAN_ERR_PARAM;
+    return IsOpen() ? LIVESCAN_OK : LIVESCAN_ERR_NOT_INIT;
+}
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include "error_info.h"
 #include "export_guard.h"
 #include "process_platform.h"
+#include "settings_dialog.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "LIVESCAN_GetErrorInfo writes UTF-16 into wchar_t");
 
@@ -100,7 +101,7 @@ int LIVESCAN_CALL LIVESCAN_SetContrast(int channel, int value) {
 }
 
 int LIVESCAN_CALL LIVESCAN_Setup(void) {
-    return Guarded([&] { return Library().Setup(); });
+    return Guarded([&] { return Library().Setup(kestrane::ProcessSettingsDialog()); });
 }
 
 }  // extern "C"

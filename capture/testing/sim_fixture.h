@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "scanner_link.h"
 #include "sim_bench.h"
 #include "sim_scanner_world.h"
+#include "usb_disk_link.h"
 
 namespace kestrane::testing {
 
@@ -38,12 +38,12 @@ protected:
     void SetUp() override {
         bench_ = sim::BuildBench(world_);
         bench_.scanner->SetDataResponder(script_);
-        link_.platform = &world_;
-        link_.device = world_.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
-        ASSERT_NE(link_.device, kInvalidDevice);
+        const DeviceHandle drive = world_.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
+        ASSERT_NE(drive, kInvalidDevice);
+        link_ = std::make_unique<UsbDiskLink>(world_, drive, 128);
     }
     void TearDown() override {
-        world_.Close(link_.device);
+        link_.reset();
         ExpectNothingLeftOpen(world_);
     }
 
@@ -56,7 +56,7 @@ protected:
     sim::SimScannerWorld world_;
     sim::SimBench bench_;
     std::shared_ptr<sim::ScriptedResponder> script_ = std::make_shared<sim::ScriptedResponder>();
-    ScannerLink link_;
+    std::unique_ptr<UsbDiskLink> link_;
 };
 
 }  // namespace kestrane::testing

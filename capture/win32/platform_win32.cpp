@@ -1,15 +1,12 @@
 // The platform seam over the Win32 API: drive types, CreateFileA, one
 // pass-through request per call and the SetupDi walk of the disk interfaces.
-#include <windows.h>
-
-#include <setupapi.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "process_platform.h"
+#include "win32_scanner_platform.h"
 #include "win32_scsi_request.h"
 
 namespace kestrane {
@@ -29,8 +26,8 @@ HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); 
 
 class Win32DiskInterfaceList final : public DiskInterfaceList {
 public:
-    explicit Win32DiskInterfaceList(HDEVINFO info) : info_(info) {}
-    ~Win32DiskInterfaceList() override { SetupDiDestroyDeviceInfoList(info_); }
+    Win32DiskInterfaceList(const Win32DeviceApi& api, HDEVINFO info) : api_(api), info_(info) {}
+    ~Win32DiskInterfaceList() override { api_.destroyDeviceInfoList(info_); }
     Win32DiskInterfaceList(const Win32DiskInterfaceList&) = delete;
     Win32DiskInterfaceList& operator=(const Win32DiskInterfaceList&) = delete;
 
@@ -43,7 +40,7 @@ public:
         SP_DEVICE_INTERFACE_DATA member;
         if (!Member(index, member)) return 0;
         DWORD required = 0;
-        SetupDiGetDeviceInterfaceDetailA(info_, &member, nullptr, 0, &required, nullptr);
+        api_.getDeviceInterfaceDetail(info_, &member, nullptr, 0, &required, nullptr);
         return required;
     }
 
@@ -55,7 +52,7 @@ public:
         std::vector<DWORD> storage((blockSize + sizeof(DWORD) - 1) / sizeof(DWORD));
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-        if (!SetupDiGetDeviceInterfaceDetailA(info_, &member, detail, blockSize, nullptr, nullptr)) {
+        if (!api_.getDeviceInterfaceDetail(info_, &member, detail, blockSize, nullptr, nullptr)) {
             return std::nullopt;
         }
         const std::size_t room = blockSize - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
@@ -66,50 +63,48 @@ private:
     bool Member(std::uint32_t index, SP_DEVICE_INTERFACE_DATA& member) {
         member = {};
         member.cbSize = sizeof member;
-        return SetupDiEnumDeviceInterfaces(info_, nullptr, &kDiskInterfaceGuid, index, &member) != FALSE;
+        return api_.enumDeviceInterfaces(info_, nullptr, &kDiskInterfaceGuid, index, &member) != FALSE;
     }
 
+    const Win32DeviceApi& api_;
     HDEVINFO info_;
 };
 
-class Win32ScannerPlatform final : public ScannerPlatform {
-public:
-    DriveType DriveTypeOf(const std::string& rootName) override {
-        return static_cast<DriveType>(GetDriveTypeA(rootName.c_str()));
-    }
-
-    DeviceHandle Open(const std::string& path) override {
-        const HANDLE handle =
-            CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
-        return handle == INVALID_HANDLE_VALUE ? kInvalidDevice : reinterpret_cast<DeviceHandle>(handle);
-    }
-
-    PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override {
-        ScsiRequest buffer;
-        FillScsiRequest(buffer, request);
-        DWORD returned = 0;
-        const BOOL done = DeviceIoControl(ToHandle(device), IOCTL_SCSI_PASS_THROUGH_DIRECT, &buffer,
-                                          sizeof buffer, &buffer, sizeof buffer, &returned, nullptr);
-        return {done != FALSE, buffer.header.ScsiStatus, buffer.header.DataTransferLength};
-    }
-
-    std::unique_ptr<DiskInterfaceList> DiskInterfaces() override {
-        const HDEVINFO info = SetupDiGetClassDevsA(&kDiskInterfaceGuid, nullptr, nullptr,
-                                                   DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-        if (info == INVALID_HANDLE_VALUE) return nullptr;
-        // Without memory for its owner the list would outlive the call.
-        std::unique_ptr<Win32DiskInterfaceList> list(new (std::nothrow) Win32DiskInterfaceList(info));
-        if (!list) SetupDiDestroyDeviceInfoList(info);
-        return list;
-    }
-
-    void Close(DeviceHandle device) override { CloseHandle(ToHandle(device)); }
-
-    void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
-};
-
 }  // namespace
+
+DriveType Win32ScannerPlatform::DriveTypeOf(const std::string& rootName) {
+    return static_cast<DriveType>(api_.getDriveType(rootName.c_str()));
+}
+
+DeviceHandle Win32ScannerPlatform::Open(const std::string& path) {
+    const HANDLE handle =
+        api_.createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? kInvalidDevice : reinterpret_cast<DeviceHandle>(handle);
+}
+
+PassThroughResult Win32ScannerPlatform::PassThrough(DeviceHandle device, const PassThroughRequest& request) {
+    ScsiRequest buffer;
+    FillScsiRequest(buffer, request);
+    DWORD returned = 0;
+    const BOOL done = api_.deviceIoControl(ToHandle(device), IOCTL_SCSI_PASS_THROUGH_DIRECT, &buffer,
+                                           sizeof buffer, &buffer, sizeof buffer, &returned, nullptr);
+    return {done != FALSE, buffer.header.ScsiStatus, buffer.header.DataTransferLength};
+}
+
+std::unique_ptr<DiskInterfaceList> Win32ScannerPlatform::DiskInterfaces() {
+    const HDEVINFO info =
+        api_.getClassDevs(&kDiskInterfaceGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    if (info == INVALID_HANDLE_VALUE) return nullptr;
+    // Without memory for its owner the list would outlive the call.
+    std::unique_ptr<Win32DiskInterfaceList> list(new (std::nothrow) Win32DiskInterfaceList(api_, info));
+    if (!list) api_.destroyDeviceInfoList(info);
+    return list;
+}
+
+void Win32ScannerPlatform::Close(DeviceHandle device) { api_.closeHandle(ToHandle(device)); }
+
+void Win32ScannerPlatform::Sleep(std::uint32_t milliseconds) { api_.sleep(milliseconds); }
 
 }  // namespace win32
 

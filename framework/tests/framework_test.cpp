@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -86,18 +88,26 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_texts;
     }
+    // The caption of each box's owner.
+    std::vector<std::wstring> Owners() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_owners;
+    }
 
 private:
     void Run() {
-        const std::wstring caption = fw::ProgramName();
+        const std::wstring caption = fw::ApplicationName();
         while (!m_stop) {
             if (const HWND box = FindWindowW(L"#32770", caption.c_str());
                 box != nullptr && IsWindowVisible(box)) {
                 wchar_t text[256] = {};
                 GetDlgItemTextW(box, 0xFFFF, text, 256);
+                wchar_t owner[256] = {};
+                GetWindowTextW(GetWindow(box, GW_OWNER), owner, 256);
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_texts.push_back(text);
+                    m_owners.push_back(owner);
                 }
                 SendMessageW(box, WM_COMMAND, IDOK, 0);
             }
@@ -108,6 +118,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::vector<std::wstring> m_texts;
+    std::vector<std::wstring> m_owners;
     std::thread m_thread;
 };
 
@@ -122,7 +133,8 @@ TEST(FrameworkDialog, TextThatIsNoIntegerIsReportedAndKeepsTheValue) {
         while (closer.Texts().empty() && GetTickCount() < deadline) {
             Sleep(10);
         }
-        EXPECT_EQ(closer.Texts(), std::vector<std::wstring>{L"请输入整数"}) << typed;
+        EXPECT_EQ(closer.Texts(), std::vector<std::wstring>{fw::kNotAnIntegerMessage}) << typed;
+        EXPECT_EQ(closer.Owners(), std::vector<std::wstring>{L"框架测试"}) << typed << ": over the dialog";
     }
 }
 
@@ -132,6 +144,116 @@ TEST(FrameworkDialog, MissingResourceFailsInsteadOfHanging) {
         CMissing() : CModalDialog(9999, GetModuleHandleW(nullptr)) {}
     } dialog;
     EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+// Centres itself from inside its own modal run, notes where it stands and what its owner may do, then
+// closes.
+class CPlacedDialog : public fw::CModalDialog {
+public:
+    explicit CPlacedDialog(HWND owner) : CModalDialog(IDD_FRAMEWORK_TEST, fw::CurrentModule(), owner) {}
+
+    RECT m_placed{};
+    HWND m_owner = nullptr;
+    bool m_ownerEnabled = true;
+
+protected:
+    BOOL OnInitDialog() override {
+        CModalDialog::OnInitDialog();
+        CenterWindow();
+        GetWindowRect(Handle(), &m_placed);
+        m_owner = GetWindow(Handle(), GW_OWNER);
+        PostMessageW(Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+    void OnCancel() override {
+        m_ownerEnabled = m_owner != nullptr && IsWindowEnabled(m_owner);
+        CModalDialog::OnCancel();
+    }
+};
+
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+LONG CentreX(const RECT& r) { return (r.left + r.right) / 2; }
+LONG CentreY(const RECT& r) { return (r.top + r.bottom) / 2; }
+
+TEST(FrameworkDialog, CentresOnAShownOwnerWhichItDisablesWhileItRuns) {
+    const RECT area = WorkArea();
+    const struct {
+        const char* name;
+        int x, y;  // the owner's place, from the work area's top left
+        bool shown;
+        bool onOwner;  // else on the work area
+    } cases[] = {
+        {"owner", 100, 80, true, true},
+        {"hidden owner", 100, 80, false, false},
+        {"owner past the bottom right", area.right - area.left - 120, area.bottom - area.top - 60, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        const HWND owner =
+            CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED | WS_CAPTION, area.left + c.x,
+                            area.top + c.y, 600, 400, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        ShowWindow(owner, c.shown ? SW_SHOWNORMAL : SW_HIDE);
+        RECT ownerRect{};
+        GetWindowRect(owner, &ownerRect);
+        CPlacedDialog dialog(owner);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.name;
+        EXPECT_EQ(dialog.m_owner, owner) << c.name;
+        EXPECT_FALSE(dialog.m_ownerEnabled) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(owner)) << c.name << ": enabled again when the dialog ends";
+        const RECT& placed = dialog.m_placed;
+        EXPECT_GE(placed.left, area.left) << c.name;
+        EXPECT_GE(placed.top, area.top) << c.name;
+        EXPECT_LE(placed.right, area.right) << c.name;
+        EXPECT_LE(placed.bottom, area.bottom) << c.name;
+        if (c.onOwner) {
+            EXPECT_LE(std::abs(CentreX(placed) - CentreX(ownerRect)), 1) << c.name;
+            EXPECT_LE(std::abs(CentreY(placed) - CentreY(ownerRect)), 1) << c.name;
+        } else if (!c.shown) {
+            EXPECT_LE(std::abs(CentreX(placed) - CentreX(area)), 1) << c.name;
+            EXPECT_LE(std::abs(CentreY(placed) - CentreY(area)), 1) << c.name;
+        } else {
+            EXPECT_EQ(placed.right, area.right) << c.name << ": pushed back inside";
+            EXPECT_EQ(placed.bottom, area.bottom) << c.name << ": pushed back inside";
+        }
+        DestroyWindow(owner);
+    }
+}
+
+TEST(FrameworkDialog, WithoutOwnerCentresOnTheWorkArea) {
+    CPlacedDialog dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_owner, nullptr);
+    const RECT area = WorkArea();
+    EXPECT_LE(std::abs(CentreX(dialog.m_placed) - CentreX(area)), 1);
+    EXPECT_LE(std::abs(CentreY(dialog.m_placed) - CentreY(area)), 1);
+}
+
+TEST(FrameworkOwner, IsTheActiveWindowOfTheCallingThreadOnly) {
+    EXPECT_EQ(fw::ActiveWindowOfThisThread(), nullptr) << "no window yet";
+    const HWND window = CreateWindowExW(0, L"STATIC", L"active", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 50,
+                                        50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetActiveWindow(window);
+    EXPECT_EQ(fw::ActiveWindowOfThisThread(), window);
+    HWND fromOtherThread = window;
+    std::thread([&] { fromOtherThread = fw::ActiveWindowOfThisThread(); }).join();
+    EXPECT_EQ(fromOtherThread, nullptr);
+    DestroyWindow(window);
+}
+
+TEST(FrameworkModules, AnAddressTellsTheModuleThatHoldsIt) {
+    EXPECT_EQ(fw::CurrentModule(), GetModuleHandleW(nullptr)) << "linked into this program";
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    EXPECT_EQ(fw::ModuleOfAddress(reinterpret_cast<const void*>(GetProcAddress(kernel, "GetTickCount"))),
+              kernel);
+    const auto onTheHeap = std::make_unique<int>(0);
+    EXPECT_EQ(fw::ModuleOfAddress(onTheHeap.get()), nullptr);
 }
 
 TEST(ModulePath, ProgramFolderIsTheLongFormWithoutTrailingBackslash) {

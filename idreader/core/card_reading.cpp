@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "card_text.h"
+#include "library_paths.h"
 
 namespace vossik {
 namespace {
-
-constexpr char kTextFile[] = "wz.txt";
-constexpr char kPhotoFile[] = "zp.wlt";
-constexpr char kBitmapFile[] = "zp.bmp";
 
 enum class ReadKind { kPlain, kWithFingerprint };
 
@@ -38,12 +35,12 @@ int ReadRecords(ReaderContext& context, ReadKind kind, ReaderRecords& r) {
 // A fingerprint length of 0, or one larger than the record can be, means no record.
 bool HasFingerprint(uint32_t length) { return length > 0 && length <= kFingerprintRecordBytes; }
 
-std::filesystem::path OutputFile(const ReaderContext& context, const char* name) {
+std::filesystem::path OutputFile(const ReaderContext& context, const wchar_t* name) {
     return context.host.OutputFolder() / name;
 }
 
 // Deletes a file of the folder; a missing one is no error, and a folder of that name stays.
-void DeleteOutputFile(const ReaderContext& context, const char* name) {
+void DeleteOutputFile(const ReaderContext& context, const wchar_t* name) {
     const std::filesystem::path path = OutputFile(context, name);
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) std::filesystem::remove(path, error);
@@ -51,7 +48,7 @@ void DeleteOutputFile(const ReaderContext& context, const char* name) {
 
 // Writes a whole file; one that cannot be created is skipped, and one that cannot be written in
 // full (a full disk) is removed, so no half-written file is left for the caller. True when written.
-bool WriteOutputFile(const ReaderContext& context, const char* name, const void* bytes, size_t size) {
+bool WriteOutputFile(const ReaderContext& context, const wchar_t* name, const void* bytes, size_t size) {
     const std::filesystem::path path = OutputFile(context, name);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
@@ -65,7 +62,8 @@ bool WriteOutputFile(const ReaderContext& context, const char* name, const void*
 
 int ReadCard(ReaderContext& context, ReadKind kind, int active) {
     context.card = CardFields{};
-    for (const char* name : {kBitmapFile, kTextFile, kPhotoFile}) DeleteOutputFile(context, name);
+    for (const wchar_t* name : {kBitmapFileName, kTextFileName, kPhotoFileName})
+        DeleteOutputFile(context, name);
 
     ReaderRecords records;
     if (ReadRecords(context, kind, records) != kReaderOk) return 0;
@@ -79,25 +77,26 @@ int ReadCard(ReaderContext& context, ReadKind kind, int active) {
     }
     CopyFields(records.text.data(), context.card);
 
-    // The fields are converted whether or not "wz.txt" can be created; a date too short for its
-    // separators ends the read only where the file was written.
+    // The fields are converted whether or not "wz.txt" can be created. A date too short for its
+    // separators stops the text form there; when the file took those lines, the read ends with
+    // them, whatever `active` says. A complete read with `active` 1 writes the raw text record in
+    // place of the text form.
     const CardText text = ConvertFields(context.card);
-    if (WriteOutputFile(context, kTextFile, text.bytes.data(), text.bytes.size()) && !text.complete) return 0;
-    WriteOutputFile(context, kPhotoFile, records.photo.data(), kPhotoRecordBytes);
-    if (kind == ReadKind::kPlain && active == 1) {
-        DeleteOutputFile(context, kTextFile);
-        WriteOutputFile(context, kTextFile, records.text.data(), kTextRecordBytes);
-    }
+    const bool rawForm = kind == ReadKind::kPlain && active == 1 && text.complete;
+    const bool textWritten =
+        rawForm ? WriteOutputFile(context, kTextFileName, records.text.data(), kTextRecordBytes)
+                : WriteOutputFile(context, kTextFileName, text.bytes.data(), text.bytes.size());
+    if (textWritten && !text.complete) return 0;
+    // Written before either decoder runs: the photo library reads it from the folder.
+    WriteOutputFile(context, kPhotoFileName, records.photo.data(), kPhotoRecordBytes);
 
     std::vector<unsigned char> bitmap(kPhotoBmpBytes);
     if (context.decodePhoto && context.decodePhoto(records.photo.data(), bitmap.data()) == 1) {
-        WriteOutputFile(context, kBitmapFile, bitmap.data(), bitmap.size());
+        WriteOutputFile(context, kBitmapFileName, bitmap.data(), bitmap.size());
         return 1;
     }
     const std::optional<int> photoLibrary = context.host.GetBmp();
-    if (!photoLibrary || *photoLibrary != 1) return 0;
-    WriteOutputFile(context, kPhotoFile, records.photo.data(), kPhotoRecordBytes);
-    return 1;
+    return photoLibrary && *photoLibrary == 1 ? 1 : 0;
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ std::string Utf16ToBig5(std::u16string_view text);
 std::string SimplifiedToTraditional(std::string_view gbk);
 
 // Length of the longest run of whole characters from the start of a GBK or Big5 text that fits
-// into `limit` bytes: in both code pages a byte from 0x81 up leads a two-byte character.
+// into `limit` bytes: in both code pages a byte from 0x81 to 0xFE leads a two-byte character;
+// 0x80 (the euro sign of code page 936) and 0xFF stand alone.
 inline size_t WholeCharactersWithin(std::string_view text, size_t limit) {
     size_t at = 0;
     while (at < text.size()) {
-        const bool leadByte = static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size();
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        const bool leadByte = byte >= 0x81 && byte <= 0xFE && at + 1 < text.size();
         const size_t next = at + (leadByte ? 2 : 1);
         if (next > limit) break;
         at = next;

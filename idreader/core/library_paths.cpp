@@ -10,14 +10,14 @@ std::optional<LibraryPaths> MakeLibraryPaths(std::wstring_view moduleFileName) {
     paths.folder = std::wstring(moduleFileName.substr(0, slash + 1));
     bool fits = true;
     const auto inFolder = [&](const wchar_t* name) {
-        std::wstring path = paths.folder + name;
+        std::wstring path = paths.folder + L"\\" + name;
         fits = fits && path.size() < kPathCapacity;
         return path;
     };
-    paths.sdtapi = inFolder(L"\\sdtapi.dll");
-    paths.unpack = inFolder(L"\\UnPack.dll");
-    paths.wltrs = inFolder(L"\\WltRS.dll");
-    paths.photoRecord = inFolder(L"\\zp.wlt");
+    paths.sdtapi = inFolder(L"sdtapi.dll");
+    paths.unpack = inFolder(L"UnPack.dll");
+    paths.wltrs = inFolder(L"WltRS.dll");
+    paths.photoRecord = inFolder(kPhotoFileName);
     if (!fits) return std::nullopt;
     return paths;
 }

@@ -7,17 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "Kestrane.h"
 #include "call_log.h"
 #include "error_info.h"
 #include "standin_image.h"
 
 namespace {
-
-constexpr int kOk = 1;
-constexpr int kCaptureFailed = 0;
-constexpr int kNotInitialised = -5;
-constexpr int kNotBegun = -103;
-constexpr int kNotEnded = -104;
 
 bool g_open = false;
 bool g_capturing = false;
@@ -33,19 +28,19 @@ bool Scripted(const char* name, const std::string& arguments, int& result) {
     return false;
 }
 
-// The state an image read needs; kOk when it may go on.
+// The state an image read needs; LIVESCAN_OK when it may go on.
 int ImageState() {
     if (!g_open) {
-        return kNotInitialised;
+        return LIVESCAN_ERR_NOT_INIT;
     }
-    return g_capturing ? kOk : kNotBegun;
+    return g_capturing ? LIVESCAN_OK : LIVESCAN_ERR_NOT_BEGUN;
 }
 
 }  // namespace
 
 extern "C" {
 
-int __stdcall LIVESCAN_Init() {
+int LIVESCAN_CALL LIVESCAN_Init() {
     int result = 0;
     if (Scripted("LIVESCAN_Init", "", result)) {
         g_open = false;
@@ -53,117 +48,117 @@ int __stdcall LIVESCAN_Init() {
     }
     g_open = true;
     g_capturing = false;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_Close() {
+int LIVESCAN_CALL LIVESCAN_Close() {
     int result = 0;
     if (Scripted("LIVESCAN_Close", "", result)) {
         return result;
     }
     if (!g_open) {
-        return kNotInitialised;
+        return LIVESCAN_ERR_NOT_INIT;
     }
     g_open = false;
     g_capturing = false;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_GetChannelCount() {
+int LIVESCAN_CALL LIVESCAN_GetChannelCount() {
     int result = 0;
     if (Scripted("LIVESCAN_GetChannelCount", "", result)) {
         return result;
     }
-    return g_open ? 1 : kNotInitialised;
+    return g_open ? 1 : LIVESCAN_ERR_NOT_INIT;
 }
 
-int __stdcall LIVESCAN_GetMaxImageSize(int channel, int* width, int* height) {
+int LIVESCAN_CALL LIVESCAN_GetMaxImageSize(int channel, int* width, int* height) {
     int result = 0;
     if (Scripted("LIVESCAN_GetMaxImageSize", std::to_string(channel), result)) {
         return result;
     }
     if (!g_open) {
-        return kNotInitialised;
+        return LIVESCAN_ERR_NOT_INIT;
     }
     *width = standin::kImageWidth;
     *height = standin::kImageHeight;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_BeginCapture(int channel) {
+int LIVESCAN_CALL LIVESCAN_BeginCapture(int channel) {
     int result = 0;
     if (Scripted("LIVESCAN_BeginCapture", std::to_string(channel), result)) {
         return result;
     }
     if (!g_open) {
-        return kNotInitialised;
+        return LIVESCAN_ERR_NOT_INIT;
     }
     if (g_capturing) {
-        return kNotEnded;
+        return LIVESCAN_ERR_NOT_ENDED;
     }
     g_capturing = true;
     ++g_captureNumber;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_GetFPBmpData(int channel, unsigned char* bmp) {
+int LIVESCAN_CALL LIVESCAN_GetFPBmpData(int channel, unsigned char* bmp) {
     int result = 0;
     if (Scripted("LIVESCAN_GetFPBmpData", std::to_string(channel), result)) {
         return result;
     }
-    if ((result = ImageState()) != kOk) {
+    if ((result = ImageState()) != LIVESCAN_OK) {
         return result;
     }
     const auto image =
         standin::GreyBmp(standin::FingerImage(g_captureNumber), standin::kImageWidth, standin::kImageHeight);
     std::copy(image.begin(), image.end(), bmp);
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_GetFPRawData(int channel, unsigned char* raw) {
+int LIVESCAN_CALL LIVESCAN_GetFPRawData(int channel, unsigned char* raw) {
     int result = 0;
     if (Scripted("LIVESCAN_GetFPRawData", std::to_string(channel), result)) {
         return result;
     }
-    if ((result = ImageState()) != kOk) {
+    if ((result = ImageState()) != LIVESCAN_OK) {
         return result;
     }
     const auto image = standin::FingerImage(g_captureNumber);
     std::copy(image.begin(), image.end(), raw);
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_EndCapture(int channel) {
+int LIVESCAN_CALL LIVESCAN_EndCapture(int channel) {
     int result = 0;
     if (Scripted("LIVESCAN_EndCapture", std::to_string(channel), result)) {
         return result;
     }
-    if ((result = ImageState()) != kOk) {
+    if ((result = ImageState()) != LIVESCAN_OK) {
         return result;
     }
     g_capturing = false;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
-int __stdcall LIVESCAN_GetErrorInfo(int code, wchar_t* text) {
+int LIVESCAN_CALL LIVESCAN_GetErrorInfo(int code, wchar_t text[LIVESCAN_ERROR_TEXT_UNITS]) {
     int result = 0;
     if (Scripted("LIVESCAN_GetErrorInfo", std::to_string(code), result)) {
         return result;
     }
     // The capture library's own texts, so the dialog shows what integrators see.
-    return kestrane::GetErrorInfo(code, reinterpret_cast<char16_t*>(text), 128);
+    return kestrane::GetErrorInfo(code, reinterpret_cast<char16_t*>(text), LIVESCAN_ERROR_TEXT_UNITS);
 }
 
-int __stdcall LIVESCAN_GetDesc(unsigned char* desc) {
+int LIVESCAN_CALL LIVESCAN_GetDesc(char desc[LIVESCAN_DESC_SIZE]) {
     int result = 0;
     if (Scripted("LIVESCAN_GetDesc", "", result)) {
         return result;
     }
-    for (int i = 0; i < 1024; ++i) {
-        desc[i] = static_cast<unsigned char>(i * 7);
+    for (int i = 0; i < LIVESCAN_DESC_SIZE; ++i) {
+        desc[i] = static_cast<char>(i * 7);
     }
     desc[0] = 59;
-    return kOk;
+    return LIVESCAN_OK;
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "standin_image.h"
 
+#include "Kestrane.h"
 #include "grey_bmp.h"
 
 namespace standin {
@@ -40,6 +41,9 @@ std::vector<std::uint8_t> FingerImage(int captureNumber) {
     }
     return image;
 }
+
+static_assert(kestrane::image::kGreyBmpHeaderBytes == LIVESCAN_BMP_HEADER_SIZE,
+              "the stand-in's BMP images must be laid out as the capture library's header says");
 
 std::vector<std::uint8_t> GreyBmp(const std::vector<std::uint8_t>& image, int width, int height) {
     // The capture library's own BMP writer, so the stand-in's files are laid out as the real ones.

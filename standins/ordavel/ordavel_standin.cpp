@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "Ordavel.h"
 #include "call_log.h"
 
 namespace {
 
 // What the test program hands over for a raw image: the capture library's 256 x 360 window.
 constexpr size_t kRawSize = 256 * 360;
-constexpr size_t kFeatureSize = 1024;
 
 std::string Hex(unsigned value) {
     char text[16];
@@ -30,14 +30,15 @@ int Answer(const char* name, int otherwise) {
 
 extern "C" {
 
-int __stdcall FP_Begin() {
+int ORDAVEL_CALL FP_Begin() {
     standin::LogCall("FP_Begin");
     return Answer("FP_Begin", 1);
 }
 
-int __stdcall FP_FeatureExtract(unsigned char scannerType, int finger, unsigned char* raw,
-                                unsigned char* feature) {
-    const bool zero = std::all_of(feature, feature + kFeatureSize, [](unsigned char b) { return b == 0; });
+int ORDAVEL_CALL FP_FeatureExtract(unsigned char scannerType, int finger, unsigned char* raw,
+                                   unsigned char* feature) {
+    const bool zero =
+        std::all_of(feature, feature + ORDAVEL_FEATURE_SIZE, [](unsigned char b) { return b == 0; });
     const unsigned image = standin::Fingerprint(raw, kRawSize);
     standin::LogCall("FP_FeatureExtract type=" + std::to_string(scannerType) + " finger=" +
                      std::to_string(finger) + " raw=" + Hex(image) + " feature=" + (zero ? "zero" : "dirty"));
@@ -47,22 +48,22 @@ int __stdcall FP_FeatureExtract(unsigned char scannerType, int finger, unsigned 
     return Answer("FP_FeatureExtract", 1);
 }
 
-int __stdcall FP_FeatureMatch(unsigned char* feature1, unsigned char* feature2, float* similarity) {
-    standin::LogCall("FP_FeatureMatch f1=" + Hex(standin::Fingerprint(feature1, kFeatureSize)) +
-                     " f2=" + Hex(standin::Fingerprint(feature2, kFeatureSize)));
+int ORDAVEL_CALL FP_FeatureMatch(unsigned char* feature1, unsigned char* feature2, float* similarity) {
+    standin::LogCall("FP_FeatureMatch f1=" + Hex(standin::Fingerprint(feature1, ORDAVEL_FEATURE_SIZE)) +
+                     " f2=" + Hex(standin::Fingerprint(feature2, ORDAVEL_FEATURE_SIZE)));
     if (const auto scripted = standin::ProcessScript().Answer("similarity")) {
         *similarity = static_cast<float>(*scripted);
     }
     return Answer("FP_FeatureMatch", 1);
 }
 
-int __stdcall FP_GetQualityScore(unsigned char* raw, unsigned char* score) {
+int ORDAVEL_CALL FP_GetQualityScore(unsigned char* raw, unsigned char* score) {
     standin::LogCall("FP_GetQualityScore raw=" + Hex(standin::Fingerprint(raw, kRawSize)));
     *score = static_cast<unsigned char>(Answer("quality", 80));
     return Answer("FP_GetQualityScore", 1);
 }
 
-int __stdcall FP_End() {
+int ORDAVEL_CALL FP_End() {
     standin::LogCall("FP_End");
     return Answer("FP_End", 1);
 }

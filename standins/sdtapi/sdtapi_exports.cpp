@@ -2,8 +2,7 @@
 // and Standin_ functions through which a test scripts it and reads its call log.
 #include <windows.h>
 
-#include <cstring>
-
+#include "copy_out.h"
 #include "load_events.h"
 #include "simulated_reader.h"
 
@@ -59,14 +58,6 @@ void __stdcall Standin_SetReportedLengths(unsigned text, unsigned photo, unsigne
 void __stdcall Standin_SetSpill(unsigned bytes) { g_reader.SetSpill(bytes); }
 int __stdcall Standin_OpenPortCount() { return static_cast<int>(g_reader.OpenPorts().size()); }
 
-// Copies the call log, cut to fit and zero-terminated; returns the log's full length.
-int __stdcall Standin_ReadLog(char* out, int size) {
-    const std::string& log = g_reader.Log();
-    if (out && size > 0) {
-        const size_t n = std::min(log.size(), static_cast<size_t>(size - 1));
-        std::memcpy(out, log.data(), n);
-        out[n] = '\0';
-    }
-    return static_cast<int>(log.size());
-}
+// The call log.
+int __stdcall Standin_ReadLog(char* out, int size) { return standin::CopyOut(g_reader.Log(), out, size); }
 }

@@ -10,21 +10,24 @@
 namespace pendrala {
 namespace {
 
-constexpr int kOk = 1;
 constexpr std::size_t kErrorTextSize = 256;
 
 // Pixels of an image of positive width and height, or -1 when its BMP image would not fit a signed 32-bit
 // size.
 std::int64_t PixelCount(int width, int height) {
     const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
-    if (pixels > std::numeric_limits<std::int32_t>::max() - ScannerSteps::kBmpHeaderSize) {
+    if (pixels > std::numeric_limits<std::int32_t>::max() - LIVESCAN_BMP_HEADER_SIZE) {
         return -1;
     }
     return pixels;
 }
 
+std::size_t BmpSize(std::int64_t pixels) {
+    return static_cast<std::size_t>(pixels + LIVESCAN_BMP_HEADER_SIZE);
+}
+
 std::size_t RawSize(std::int64_t pixels) {
-    return std::max(static_cast<std::size_t>(pixels), ScannerSteps::kRawMinimum);
+    return std::max(static_cast<std::size_t>(pixels), std::size_t{LIVESCAN_RAW_BUFFER_SIZE});
 }
 
 }  // namespace
@@ -58,6 +61,8 @@ bool ScannerSteps::TakeSelectedChannel(int& channel) {
     return true;
 }
 
+int ScannerSteps::ListedChannels() const { return std::min(m_channelCount, kMaxListedChannels); }
+
 std::int32_t ScannerSteps::ElapsedSince(std::uint32_t start) {
     // Unsigned subtraction keeps the time right across the tick count's wrap-around.
     return static_cast<std::int32_t>(m_clock.Now() - start);
@@ -75,7 +80,7 @@ void ScannerSteps::Init() {
     const std::uint32_t start = m_clock.Now();
     const int result = m_functions.init();
     m_view.SetResultLine(fw::FormatText(kElapsedFormat, ElapsedSince(start)));
-    if (result != kOk) {
+    if (result != LIVESCAN_OK) {
         ShowLiveScanError(result);
         return;
     }
@@ -83,8 +88,8 @@ void ScannerSteps::Init() {
     if (!m_functions.getDesc) {
         return;
     }
-    const int descResult = m_functions.getDesc(m_desc.data());
-    if (descResult == kOk) {
+    const int descResult = m_functions.getDesc(reinterpret_cast<char*>(m_desc.data()));
+    if (descResult == LIVESCAN_OK) {
         m_view.ShowMessage(kInitSucceeded);
     } else {
         ShowLiveScanError(descResult);
@@ -104,7 +109,7 @@ void ScannerSteps::ChannelCount() {
         return;
     }
     std::vector<std::wstring> entries;
-    for (int i = 0; i < m_channelCount; ++i) {
+    for (int i = 0; i < ListedChannels(); ++i) {
         entries.push_back(fw::FormatText(kNumberFormat, i));
     }
     m_view.ReplaceChannelList(entries);
@@ -112,7 +117,7 @@ void ScannerSteps::ChannelCount() {
 
 bool ScannerSteps::ReadMaxImageSize(int channel, int& width, int& height) {
     const int result = m_functions.getMaxWH(channel, &width, &height);
-    if (result != kOk) {
+    if (result != LIVESCAN_OK) {
         ShowLiveScanError(result);
         return false;
     }
@@ -152,7 +157,7 @@ void ScannerSteps::ImageSize() {
     std::array<std::vector<std::uint8_t>, 2> rawBuffers;
     try {
         for (auto& buffer : bmpBuffers) {
-            buffer.assign(static_cast<std::size_t>(pixels + kBmpHeaderSize), 0);
+            buffer.assign(BmpSize(pixels), 0);
         }
         for (auto& buffer : rawBuffers) {
             buffer.assign(RawSize(pixels), 0);
@@ -176,7 +181,7 @@ void ScannerSteps::Close() {
     const std::uint32_t start = m_clock.Now();
     const int result = m_functions.close();
     m_view.SetResultLine(fw::FormatText(kElapsedFormat, ElapsedSince(start)));
-    if (result == kOk) {
+    if (result == LIVESCAN_OK) {
         m_view.ShowMessage(kCloseSucceeded);
     } else {
         ShowLiveScanError(result);
@@ -186,7 +191,7 @@ void ScannerSteps::Close() {
 void ScannerSteps::ClearData() {
     m_view.SetSizeTexts(std::wstring(), std::wstring());
     if (m_channelCount > 0) {
-        m_view.RemoveChannelEntries(m_channelCount);
+        m_view.RemoveChannelEntries(ListedChannels());
     }
     if (m_imageWidth > 0) {
         m_imageWidth = 0;
@@ -214,34 +219,33 @@ void ScannerSteps::Capture(int set) {
     const std::int64_t pixels = PixelCount(width, height);
     // Without buffers of the reported size (no image-size step yet, or a size that grew since) the
     // library would write past them: refuse before a capture is begun, as the compare does.
-    if (pixels < 0 || bmp.size() < static_cast<std::size_t>(pixels + kBmpHeaderSize) ||
-        raw.size() < RawSize(pixels)) {
+    if (pixels < 0 || bmp.size() < BmpSize(pixels) || raw.size() < RawSize(pixels)) {
         return;
     }
-    const std::size_t size = static_cast<std::size_t>(pixels + kBmpHeaderSize);
+    const std::size_t size = BmpSize(pixels);
 
     const std::uint32_t start = m_clock.Now();
     const int beginResult = f.beginCapture(channel);
-    if (beginResult != kOk) {
+    if (beginResult != LIVESCAN_OK) {
         ShowLiveScanError(beginResult);
         return;
     }
     std::fill_n(bmp.begin(), size, 0);
     const int bmpResult = f.getBmpData(channel, bmp.data());
-    if (bmpResult != kOk) {
+    if (bmpResult != LIVESCAN_OK) {
         ShowLiveScanError(bmpResult);
         return;
     }
     const std::int32_t elapsed = ElapsedSince(start);
 
     const int rawResult = f.getRawData(channel, raw.data());
-    if (rawResult != kOk) {
+    if (rawResult != LIVESCAN_OK) {
         ShowLiveScanError(rawResult);
     }
     if (f.fpGetQualityScore) {
         unsigned char score = 0;
         const int scoreResult = f.fpGetQualityScore(raw.data(), &score);
-        if (set == 1 && scoreResult != kOk) {
+        if (set == 1 && scoreResult != LIVESCAN_OK) {
             ShowLiveScanError(scoreResult);
         }
         m_view.SetResultLine(fw::FormatText(kElapsedQualityFormat, elapsed, static_cast<int>(score)));
@@ -268,23 +272,25 @@ void ScannerSteps::Compare() {
     if (m_rawBuffers[0].empty() || m_rawBuffers[1].empty()) {
         return;
     }
-    std::vector<std::uint8_t> feature1(kFeatureSize, 0);
-    std::vector<std::uint8_t> feature2(kFeatureSize, 0);
+    std::vector<std::uint8_t> feature1(ORDAVEL_FEATURE_SIZE, 0);
+    std::vector<std::uint8_t> feature2(ORDAVEL_FEATURE_SIZE, 0);
     const std::uint32_t start = m_clock.Now();
     f.fpBegin();
     const unsigned char scannerType = m_desc[0];
-    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[0].data(), feature1.data()) != kOk) {
+    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[0].data(), feature1.data()) !=
+        LIVESCAN_OK) {
         f.fpEnd();
         m_view.ShowMessage(kExtract1Failed);
         return;
     }
-    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[1].data(), feature2.data()) != kOk) {
+    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[1].data(), feature2.data()) !=
+        LIVESCAN_OK) {
         f.fpEnd();
         m_view.ShowMessage(kExtract2Failed);
         return;
     }
     float similarity = 0.0f;
-    if (f.fpFeatureMatch(feature1.data(), feature2.data(), &similarity) != kOk) {
+    if (f.fpFeatureMatch(feature1.data(), feature2.data(), &similarity) != LIVESCAN_OK) {
         f.fpEnd();
         m_view.ShowMessage(kMatchFailed);
         return;

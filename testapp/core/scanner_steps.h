@@ -17,12 +17,10 @@ void BindLibraries(LibraryBinder& binder, DialogView& view);
 // what it is meant to time and reports through the view. It owns the description and the four image buffers.
 class ScannerSteps {
 public:
-    static constexpr std::size_t kDescSize = 1024;
-    static constexpr std::int64_t kBmpHeaderSize = 1078;
-    // The capture library fills 92160 raw bytes in its empty-buffer mode whatever the window.
-    static constexpr std::size_t kRawMinimum = 92160;
-    static constexpr std::size_t kFeatureSize = 1024;
     static constexpr int kFingerCode = 11;
+    // The channel list holds at most this many entries, "0" up: more than any scanner has, and few enough
+    // that a count from a faulty library (2147483647) cannot freeze the dialog filling or clearing the list.
+    static constexpr int kMaxListedChannels = 1024;
 
     ScannerSteps(const BoundFunctions& functions, DialogView& view, TickSource& clock)
         : m_functions(functions), m_view(view), m_clock(clock) {}
@@ -41,7 +39,7 @@ public:
     int ChannelCountValue() const { return m_channelCount; }
     int ImageWidth() const { return m_imageWidth; }
     int ImageHeight() const { return m_imageHeight; }
-    const std::array<std::uint8_t, kDescSize>& Desc() const { return m_desc; }
+    const std::array<std::uint8_t, LIVESCAN_DESC_SIZE>& Desc() const { return m_desc; }
     const std::vector<std::uint8_t>& BmpBuffer(int set) const { return m_bmpBuffers[set - 1]; }
     const std::vector<std::uint8_t>& RawBuffer(int set) const { return m_rawBuffers[set - 1]; }
 
@@ -54,6 +52,8 @@ private:
     // Asks the library for the image size and reports a failure or a size that is not above 0.
     bool ReadMaxImageSize(int channel, int& width, int& height);
     std::int32_t ElapsedSince(std::uint32_t start);
+    // Entries that the channel-count step put in the list for the count it got.
+    int ListedChannels() const;
 
     const BoundFunctions& m_functions;
     DialogView& m_view;
@@ -65,7 +65,7 @@ private:
     // An empty vector is a buffer that does not exist yet.
     std::array<std::vector<std::uint8_t>, 2> m_bmpBuffers;
     std::array<std::vector<std::uint8_t>, 2> m_rawBuffers;
-    std::array<std::uint8_t, kDescSize> m_desc{};
+    std::array<std::uint8_t, LIVESCAN_DESC_SIZE> m_desc{};
 };
 
 }  // namespace pendrala

@@ -1,9 +1,7 @@
 #include "dialog_driver.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "call_log.h"
 #include "dialog_texts.h"
@@ -11,43 +9,7 @@
 namespace pendrala::testing {
 namespace {
 
-constexpr DWORD kPatienceMs = 30000;
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-struct Search {
-    DWORD process;
-    HWND exclude;
-    bool wantCaption;
-    const wchar_t* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialogWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->process || window == search->exclude || ClassOf(window) != L"#32770" ||
-        !IsWindowVisible(window)) {
-        return TRUE;
-    }
-    if (search->wantCaption && WindowText(window) != search->caption) {
-        return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
+using lanrik::gui::kPatienceMs;
 
 void CopyInto(const std::wstring& from, const std::wstring& toFolder, const std::wstring& name) {
     CopyFileW(from.c_str(), (toFolder + L"\\" + name).c_str(), FALSE);
@@ -81,14 +43,6 @@ std::wstring CurrentFolder() {
 }
 
 }  // namespace
-
-std::wstring FromUnixPath(const char* path) {
-    std::wstring result = L"Z:";
-    for (const char* c = path; *c != '\0'; ++c) {
-        result += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return result;
-}
 
 bool IsTimedLine(const std::wstring& line, const std::wstring& rest) {
     const std::wstring prefix = L"操作耗时：";
@@ -146,9 +100,7 @@ PendralaRun::PendralaRun(const std::wstring& name, const RunOptions& options) {
             m_startupMessages.push_back(TakeMessageBox(box));
             continue;
         }
-        Search search{m_process.dwProcessId, nullptr, true, kDialogCaption, nullptr};
-        EnumWindows(FindDialogWindow, reinterpret_cast<LPARAM>(&search));
-        m_dialog = search.found;
+        m_dialog = lanrik::gui::FindDialog({.process = m_process.dwProcessId, .caption = kDialogCaption});
         Sleep(20);
     }
     Settle();
@@ -175,53 +127,21 @@ PendralaRun::~PendralaRun() {
 }
 
 HWND PendralaRun::FindMessageBox() const {
-    Search search{m_process.dwProcessId, m_dialog, false, nullptr, nullptr};
-    EnumWindows(FindDialogWindow, reinterpret_cast<LPARAM>(&search));
     // A message box is captioned with the program's name.
-    if (search.found != nullptr && WindowText(search.found) != L"Pendrala") {
-        return nullptr;
-    }
-    return search.found;
+    return lanrik::gui::FindDialog(
+        {.process = m_process.dwProcessId, .caption = L"Pendrala", .exclude = m_dialog});
 }
 
-std::wstring PendralaRun::TakeMessageBox(HWND box) {
-    wchar_t text[1024] = {};
-    GetDlgItemTextW(box, kMessageBoxTextId, text, 1024);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    const DWORD deadline = GetTickCount() + kPatienceMs;
-    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() < deadline) {
-        Sleep(10);
-    }
-    return text;
-}
+std::wstring PendralaRun::TakeMessageBox(HWND box) { return lanrik::gui::TakeMessageBox(box).text; }
 
-void PendralaRun::Settle() const {
-    if (m_dialog != nullptr) {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutW(m_dialog, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &answer);
-    }
-}
+void PendralaRun::Settle() const { lanrik::gui::Settle(m_dialog); }
 
 std::vector<std::wstring> PendralaRun::Press(int controlId) {
     std::vector<std::wstring> messages;
-    // Sent from a thread of its own: the send returns only when the handler has run to its end, while
-    // this thread reads and closes every message box the handler shows on the way. No guess at how
-    // long a handler may take between two boxes.
-    const HWND button = GetDlgItem(m_dialog, controlId);
-    std::atomic<bool> handled{false};
-    std::thread click([button, &handled] {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, kPatienceMs, &answer);
-        handled = true;
-    });
-    while (!handled) {
-        if (const HWND box = FindMessageBox()) {
-            messages.push_back(TakeMessageBox(box));
-        } else {
-            Sleep(10);
-        }
+    for (const lanrik::gui::MessageBoxSeen& seen : lanrik::gui::ClickTakingMessages(
+             GetDlgItem(m_dialog, controlId), [this] { return FindMessageBox(); })) {
+        messages.push_back(seen.text);
     }
-    click.join();
     return messages;
 }
 
@@ -296,41 +216,6 @@ DWORD PendralaRun::CloseDialog() {
         GetExitCodeProcess(m_process.hProcess, &code);
     }
     return code;
-}
-
-void SaveScreenshot(const std::wstring& name) {
-    // ImageMagick's import is a Unix program: Wine starts it but gives no handle to wait on, so the file
-    // itself tells when it is done.
-    const std::wstring folder = FromUnixPath(SCREENSHOT_DIR);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring file = folder + L"\\" + name;
-    DeleteFileW(file.c_str());
-    const std::string unixFile = std::string(SCREENSHOT_DIR) + "/" + std::string(name.begin(), name.end());
-    std::wstring command =
-        L"Z:\\usr\\bin\\import -window root " + std::wstring(unixFile.begin(), unixFile.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\usr\\bin\\import", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    LONGLONG lastSize = -1;
-    const DWORD deadline = GetTickCount() + kPatienceMs;
-    while (GetTickCount() < deadline) {
-        Sleep(200);
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
-            continue;
-        }
-        const LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        if (size > 0 && size == lastSize) {
-            return;
-        }
-        lastSize = size;
-    }
 }
 
 }  // namespace pendrala::testing

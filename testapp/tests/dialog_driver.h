@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "window_driver.h"
+
 namespace pendrala::testing {
 
 struct RunOptions {
@@ -69,11 +71,8 @@ private:
     size_t m_callMark = 0;
 };
 
-// Saves a picture of the whole screen as PNG under the build folder's screenshots/.
-void SaveScreenshot(const std::wstring& name);
-
-// Windows path of a file that the build names by its Unix path.
-std::wstring FromUnixPath(const char* path);
+using lanrik::gui::FromUnixPath;
+using lanrik::gui::SaveScreenshot;
 
 // "操作耗时：<n>ms" followed by rest, for any n of one or more digits.
 bool IsTimedLine(const std::wstring& line, const std::wstring& rest);

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace pendrala::testing {
 
@@ -32,7 +33,7 @@ BoundFunctions FakeLibraries::Functions() {
     };
     f.getBmpData = [this](int channel, unsigned char* bmp) {
         Log(L"LIVESCAN_GetFPBmpData(" + std::to_wstring(channel) + L")", costs.bmp);
-        const std::size_t size = static_cast<std::size_t>(width) * height + 1078;
+        const std::size_t size = static_cast<std::size_t>(width) * height + LIVESCAN_BMP_HEADER_SIZE;
         bmpBufferWasZero = std::all_of(bmp, bmp + size, [](unsigned char b) { return b == 0; });
         if (bmpResult != 1) {
             return bmpResult;
@@ -49,8 +50,9 @@ BoundFunctions FakeLibraries::Functions() {
         if (rawResult != 1) {
             return rawResult;
         }
-        // As the library's empty-buffer mode does: 92160 bytes whatever the window.
-        std::fill_n(raw, 92160, nextFill);
+        // The window's bytes, and never fewer than a full buffer, as the library's empty-buffer mode writes.
+        const std::size_t window = static_cast<std::size_t>(width) * height;
+        std::fill_n(raw, std::max(window, std::size_t{LIVESCAN_RAW_BUFFER_SIZE}), nextFill);
         return 1;
     };
     f.endCapture = [this](int channel) {
@@ -59,18 +61,22 @@ BoundFunctions FakeLibraries::Functions() {
     };
     f.getErrorInfo = [this](int code, wchar_t* text) {
         m_trace->push_back(L"LIVESCAN_GetErrorInfo(" + std::to_wstring(code) + L")");
+        if (!errorUnits.empty()) {
+            std::copy(errorUnits.begin(), errorUnits.end(), text);
+            return 1;
+        }
         const std::wstring message = L"text of " + std::to_wstring(code);
         std::copy(message.begin(), message.end(), text);
         return 1;
     };
-    f.getDesc = [this](unsigned char* desc) {
+    f.getDesc = [this](char* desc) {
         Log(L"LIVESCAN_GetDesc", costs.getDesc);
         if (descResult != 1) {
             std::fill_n(desc, descBytesBeforeFailure, 0x77);
             return descResult;
         }
-        std::fill_n(desc, 1024, 0x42);
-        desc[0] = 59;
+        std::fill_n(desc, LIVESCAN_DESC_SIZE, 0x42);
+        desc[0] = static_cast<char>(descFirstByte);
         return 1;
     };
     f.fpBegin = [this] {
@@ -83,7 +89,7 @@ BoundFunctions FakeLibraries::Functions() {
         fingerCodes.push_back(finger);
         rawPointersExtracted.push_back(raw);
         featureWasZero.push_back(
-            std::all_of(feature, feature + 1024, [](unsigned char b) { return b == 0; }));
+            std::all_of(feature, feature + ORDAVEL_FEATURE_SIZE, [](unsigned char b) { return b == 0; }));
         const int result = ++m_extractCalls % 2 == 1 ? extract1Result : extract2Result;
         feature[0] = raw[0];
         return result;
@@ -99,6 +105,8 @@ BoundFunctions FakeLibraries::Functions() {
     f.fpGetQualityScore = [this](unsigned char* raw, unsigned char* score) {
         Log(L"FP_GetQualityScore", costs.quality);
         rawPointersScored.push_back(raw);
+        // Reads the whole image, as a matcher does, so that a short buffer shows.
+        rawScoredSum = std::accumulate(raw, raw + LIVESCAN_RAW_BUFFER_SIZE, 0u);
         *score = quality;
         return qualityResult;
     };

@@ -37,6 +37,10 @@ public:
         rawResult = 1, descResult = 1, qualityResult = 1, extract1Result = 1, extract2Result = 1,
         matchResult = 1;
     int width = 256, height = 360;
+    // Byte 0 of a description read that succeeds.
+    unsigned char descFirstByte = 59;
+    // The units that the error-text function writes, as they are; empty: "text of <code>".
+    std::vector<wchar_t> errorUnits;
     unsigned char quality = 73;
     bool writeSimilarity = true;
     float similarity = 0.875f;
@@ -50,6 +54,7 @@ public:
     bool bmpBufferWasZero = false;
     std::vector<std::uint8_t> lastBmpWritten;
     std::vector<const unsigned char*> rawPointersScored;
+    unsigned rawScoredSum = 0;
     std::vector<const unsigned char*> rawPointersExtracted;
     std::vector<bool> featureWasZero;
     std::vector<std::uint8_t> matchedFeatureFirstBytes;

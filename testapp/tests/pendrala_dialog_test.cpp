@@ -9,6 +9,7 @@
 #include "capture_oracle.h"
 #include "dialog_driver.h"
 #include "resource.h"
+#include "scanner_steps.h"
 #include "standin_image.h"
 #include "standin_script.h"
 
@@ -383,6 +384,21 @@ TEST_F(PendralaDialog, MissingExportsLeaveOnlyTheirButtonsRefusing) {
                         {.script = "LIVESCAN_Init=-4", .kestrane = L"LIVESCAN_GetErrorInfo"});
         EXPECT_THAT(run.Press(IDC_INIT), ElementsAre(L"-4"));
     }
+}
+
+// A count from a faulty library: the list is filled up to its bound at once, and clear empties it at once.
+TEST_F(PendralaDialog, HugeChannelCountFillsTheListUpToItsBoundAndClearEmptiesIt) {
+    PendralaRun run(Name(), {.script = "LIVESCAN_GetChannelCount=2147483647"});
+    ASSERT_NE(run.Dialog(), nullptr);
+    EXPECT_THAT(run.Press(IDC_INIT), ElementsAre(L"初始化成功"));
+    EXPECT_THAT(run.Press(IDC_CHANNEL_COUNT), IsEmpty());
+    const auto entries = run.ChannelEntries();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(ScannerSteps::kMaxListedChannels));
+    EXPECT_EQ(entries.back(), std::to_wstring(ScannerSteps::kMaxListedChannels - 1));
+    EXPECT_EQ(run.SelectedChannel(), 0);
+    EXPECT_THAT(run.Press(IDC_CLEAR_DATA), IsEmpty());
+    EXPECT_THAT(run.ChannelEntries(), IsEmpty());
+    EXPECT_EQ(run.CloseDialog(), 0u);
 }
 
 TEST_F(PendralaDialog, QualityFailureIsReportedForTheFirstCaptureOnly) {

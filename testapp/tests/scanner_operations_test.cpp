@@ -1,6 +1,8 @@
 // Initialise, channel count, image size, close and clear; the binding and the unbound-function checks of
 // every button.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "dialog_texts.h"
 #include "steps_fixture.h"
@@ -27,6 +29,49 @@ private:
     Trace& m_trace;
     bool m_capture, m_matcher;
 };
+
+int BoundInit() { return 7; }
+int BoundGetDesc(char* desc) {
+    desc[0] = 'd';
+    return 1;
+}
+int BoundQuality(unsigned char*, unsigned char* score) {
+    *score = 200;
+    return 1;
+}
+
+TEST(Binding, LooksUpEveryExportByNameInTheDialogsOrderAndLeavesAMissingOneEmpty) {
+    std::vector<std::string> asked;
+    const auto lookup = [&asked](const char* name) -> ExportAddress {
+        asked.emplace_back(name);
+        const std::string found = name;
+        if (found == "LIVESCAN_Init") return reinterpret_cast<ExportAddress>(&BoundInit);
+        if (found == "LIVESCAN_GetDesc") return reinterpret_cast<ExportAddress>(&BoundGetDesc);
+        if (found == "FP_GetQualityScore") return reinterpret_cast<ExportAddress>(&BoundQuality);
+        return nullptr;
+    };
+    BoundFunctions functions;
+    VisitCaptureExports(functions, ExportBinder(lookup));
+    EXPECT_THAT(asked, ElementsAre("LIVESCAN_Init", "LIVESCAN_Close", "LIVESCAN_GetChannelCount",
+                                   "LIVESCAN_GetMaxImageSize", "LIVESCAN_BeginCapture",
+                                   "LIVESCAN_GetFPBmpData", "LIVESCAN_GetFPRawData", "LIVESCAN_EndCapture",
+                                   "LIVESCAN_GetErrorInfo", "LIVESCAN_GetDesc"));
+    asked.clear();
+    VisitMatcherExports(functions, ExportBinder(lookup));
+    EXPECT_THAT(asked, ElementsAre("FP_Begin", "FP_FeatureExtract", "FP_FeatureMatch", "FP_GetQualityScore",
+                                   "FP_End"));
+
+    EXPECT_EQ(functions.init(), 7);
+    char desc[LIVESCAN_DESC_SIZE] = {};
+    EXPECT_EQ(functions.getDesc(desc), 1);
+    EXPECT_EQ(desc[0], 'd');
+    unsigned char score = 0;
+    EXPECT_EQ(functions.fpGetQualityScore(nullptr, &score), 1);
+    EXPECT_EQ(score, 200);
+    EXPECT_FALSE(functions.close);
+    EXPECT_FALSE(functions.getErrorInfo);
+    EXPECT_FALSE(functions.fpEnd);
+}
 
 TEST_F(StepsTest, BindingTellsOfEachMissingLibraryInOrderAndGoesOn) {
     const struct {

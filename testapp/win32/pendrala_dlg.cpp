@@ -10,10 +10,11 @@
 
 namespace {
 
-// GetProcAddress answers a generic function pointer; the export's own type is restored here, once.
-template <typename Function>
-void BindExport(HMODULE library, const char* name, Function& member) {
-    member = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+// Looks exports up by name in a loaded library.
+auto ExportsOf(HMODULE library) {
+    return pendrala::ExportBinder([library](const char* name) {
+        return reinterpret_cast<pendrala::ExportAddress>(GetProcAddress(library, name));
+    });
 }
 
 HINSTANCE ProgramInstance() {
@@ -56,21 +57,6 @@ BOOL CPendralaDlg::OnInitDialog() {
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
     pendrala::BindLibraries(*this, *this);
-    m_functions.init = m_init;
-    m_functions.close = m_close;
-    m_functions.getCount = m_getCount;
-    m_functions.getMaxWH = m_getMaxWH;
-    m_functions.beginCapture = m_beginCapture;
-    m_functions.getBmpData = m_getBmpData;
-    m_functions.getRawData = m_getRawData;
-    m_functions.endCapture = m_endCapture;
-    m_functions.getErrorInfo = m_getErrorInfo;
-    m_functions.getDesc = m_getDesc;
-    m_functions.fpBegin = m_fpBegin;
-    m_functions.fpFeatureExtract = m_fpFeatureExtract;
-    m_functions.fpFeatureMatch = m_fpFeatureMatch;
-    m_functions.fpGetQualityScore = m_fpGetQualityScore;
-    m_functions.fpEnd = m_fpEnd;
     return TRUE;
 }
 
@@ -79,16 +65,7 @@ bool CPendralaDlg::BindCaptureLibrary() {
     if (m_hCaptureLib == nullptr) {
         return false;
     }
-    BindExport(m_hCaptureLib, "LIVESCAN_Init", m_init);
-    BindExport(m_hCaptureLib, "LIVESCAN_Close", m_close);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetChannelCount", m_getCount);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetMaxImageSize", m_getMaxWH);
-    BindExport(m_hCaptureLib, "LIVESCAN_BeginCapture", m_beginCapture);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetFPBmpData", m_getBmpData);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetFPRawData", m_getRawData);
-    BindExport(m_hCaptureLib, "LIVESCAN_EndCapture", m_endCapture);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetErrorInfo", m_getErrorInfo);
-    BindExport(m_hCaptureLib, "LIVESCAN_GetDesc", m_getDesc);
+    pendrala::VisitCaptureExports(m_functions, ExportsOf(m_hCaptureLib));
     return true;
 }
 
@@ -97,11 +74,7 @@ bool CPendralaDlg::BindMatcherLibrary() {
     if (m_hAlgorithmLib == nullptr) {
         return false;
     }
-    BindExport(m_hAlgorithmLib, "FP_Begin", m_fpBegin);
-    BindExport(m_hAlgorithmLib, "FP_FeatureExtract", m_fpFeatureExtract);
-    BindExport(m_hAlgorithmLib, "FP_FeatureMatch", m_fpFeatureMatch);
-    BindExport(m_hAlgorithmLib, "FP_GetQualityScore", m_fpGetQualityScore);
-    BindExport(m_hAlgorithmLib, "FP_End", m_fpEnd);
+    pendrala::VisitMatcherExports(m_functions, ExportsOf(m_hAlgorithmLib));
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "bound_exports.h"
 #include "dialog_view.h"
 #include "gdi_objects.h"
 #include "modal_dialog.h"
@@ -64,23 +63,7 @@ private:
     HMODULE m_hCaptureLib = nullptr;
     HMODULE m_hAlgorithmLib = nullptr;
 
-    pendrala::InitFn m_init = nullptr;
-    pendrala::CloseFn m_close = nullptr;
-    pendrala::GetChannelCountFn m_getCount = nullptr;
-    pendrala::GetMaxImageSizeFn m_getMaxWH = nullptr;
-    pendrala::BeginCaptureFn m_beginCapture = nullptr;
-    pendrala::GetFPBmpDataFn m_getBmpData = nullptr;
-    pendrala::GetFPRawDataFn m_getRawData = nullptr;
-    pendrala::EndCaptureFn m_endCapture = nullptr;
-    pendrala::GetErrorInfoFn m_getErrorInfo = nullptr;
-    pendrala::GetDescFn m_getDesc = nullptr;
-    pendrala::FpBeginFn m_fpBegin = nullptr;
-    pendrala::FpFeatureExtractFn m_fpFeatureExtract = nullptr;
-    pendrala::FpFeatureMatchFn m_fpFeatureMatch = nullptr;
-    pendrala::FpGetQualityScoreFn m_fpGetQualityScore = nullptr;
-    pendrala::FpEndFn m_fpEnd = nullptr;
-
-    // The bound pointers as the steps call them; filled once the libraries are bound.
+    // The bound functions as the steps call them, filled by the binding.
     pendrala::BoundFunctions m_functions;
     CSystemTicks m_clock;
     pendrala::ScannerSteps m_steps;

@@ -18,6 +18,7 @@
 #include "scsi_transport.h"
 #include "sim_bench.h"
 #include "usb_disk_discovery.h"
+#include "usb_disk_link.h"
 #include "usb_disk_protocol.h"
 
 namespace {
@@ -47,20 +48,19 @@ void FuzzReads(FuzzedDataProvider& input) {
     script->Push(FuzzedAnswer(input));
     script->Push(FuzzedAnswer(input));
 
-    ScannerLink link;
-    link.platform = &world;
-    link.device = world.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter));
+    auto link = std::make_unique<UsbDiskLink>(
+        world, world.Open(sim::SimScannerWorld::DrivePath(sim::kBenchScannerLetter)), 128);
     // Exactly the bytes asked for, so that an overrun trips the sanitizer.
     auto buffer = std::make_unique<std::uint8_t[]>(asked == 0 ? 1 : asked);
     if (halves) {
-        const int result = ScsiReadHalves(&link, buffer.get(), asked);
+        const int result = ScsiReadHalves(link.get(), buffer.get(), asked);
         Require(result == 0 || result == 1);
     } else {
         std::uint32_t length = asked;
-        const int result = ScsiRead(&link, buffer.get(), length);
+        const int result = ScsiRead(link.get(), buffer.get(), length);
         Require(result == 1 ? length == asked : length <= asked);
     }
-    world.Close(link.device);
+    link.reset();
     Require(world.OpenHandleCount() == 0);
 }
 
@@ -104,9 +104,9 @@ void FuzzDiscovery(FuzzedDataProvider& input) {
 
     const int count = CountUsbDiskScanners(world);
     Require(count >= 0 && world.OpenHandleCount() == 0 && world.LiveInterfaceLists() == 0);
-    ScannerLink* link = LinkNone();
-    const int result = OpenUsbDiskLink(world, &link, input.ConsumeIntegralInRange(-1, 4), 128);
-    Require(result == 0 ? IsLink(link) && world.OpenHandleCount() == 1 : link == LinkNone());
+    LinkHolder link;
+    const int result = OpenUsbDiskLink(world, link, input.ConsumeIntegralInRange(-1, 4), 128);
+    Require(result == 0 ? link != nullptr && world.OpenHandleCount() == 1 : link == nullptr);
     if (result == 0) Require(CloseLink(link) == 0);
     Require(world.OpenHandleCount() == 0 && world.LiveInterfaceLists() == 0 &&
             world.UnknownHandleCloses() == 0);

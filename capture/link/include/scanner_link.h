@@ -1,9 +1,11 @@
-// The link to the scanner: one open transport held in a ScannerLink record
-// that OpenLink creates on the heap and CloseLink releases.
+// The link to the scanner: one open transport of one kind, owned by whoever
+// holds it. Destroying the object closes its handles; an empty holder is no link.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "packet_transport.h"
 #include "scanner_platform.h"
 
 namespace kestrane {
@@ -14,31 +16,36 @@ enum LinkKind : std::int32_t {
     LinkUsbDisk = 2,  // the scanner as a drive, reached by SCSI pass-through
 };
 
-struct ScannerLink {
-    std::int32_t kind = LinkUsbDisk;
+class ScannerLink : public PacketTransport {
+public:
+    ScannerLink(const ScannerLink&) = delete;
+    ScannerLink& operator=(const ScannerLink&) = delete;
+
+    LinkKind kind() const { return kind_; }
     // Payload size of the data packets of the module command set; the transport does not read it.
-    std::int32_t packetSize = 0;
-    DeviceHandle device = kInvalidDevice;
-    DeviceHandle writePipe = kInvalidDevice;
-    DeviceHandle readPipe = kInvalidDevice;
-    // The platform that opened the handles and carries every request on them.
-    ScannerPlatform* platform = nullptr;
+    std::int32_t packetSize() const { return packetSize_; }
+    void SetPacketSize(std::int32_t packetSize) { packetSize_ = packetSize; }
+
+protected:
+    ScannerLink(LinkKind kind, std::int32_t packetSize) : kind_(kind), packetSize_(packetSize) {}
+
+private:
+    LinkKind kind_;
+    std::int32_t packetSize_;
 };
 
-// The all-ones reference that callers keep when they hold no link; a null
-// reference means the same.
-inline ScannerLink* LinkNone() noexcept { return reinterpret_cast<ScannerLink*>(~std::uintptr_t{0}); }
-inline bool IsLink(const ScannerLink* link) noexcept { return link != nullptr && link != LinkNone(); }
+using LinkHolder = std::unique_ptr<ScannerLink>;
 
-// 0 and a new record in *out; -1 on failure or an unknown kind (*out untouched).
-int OpenLink(ScannerPlatform& platform, ScannerLink** out, std::int32_t kind, std::int32_t port,
+// 0 and a new link in `out` (a link it held before is closed); -1 on failure or an
+// unknown kind, `out` then left as it was.
+int OpenLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
              std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex);
-int OpenLinkByKind(ScannerPlatform& platform, ScannerLink** out, std::int32_t kind, std::int32_t port,
+int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
                    std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex);
-// 0 when closed and released; 1 for no link; -1 for an unknown kind (the record stays).
-// The caller's reference is left as it was.
-int CloseLink(ScannerLink* link);
+// 0 when a link was closed; 1 for no link. The holder is empty afterwards.
+int CloseLink(LinkHolder& link);
 
+// For no link (null): -1.
 std::int32_t LinkKindOf(const ScannerLink* link);
 std::int32_t LinkPacketSize(const ScannerLink* link);
 int SetLinkPacketSize(ScannerLink* link, std::int32_t packetSize);

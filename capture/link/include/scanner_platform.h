@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "packet_transport.h"
+
 namespace kestrane {
 
 // An opened drive or device, as the platform hands it out.
@@ -41,12 +43,19 @@ struct PassThroughRequest {
     std::uint32_t transferLength = 0;
 };
 
+inline constexpr std::uint8_t kScsiStatusGood = 0x00;
+
 // What came back: whether the request completed at all, the SCSI status byte
 // and the transfer length that the request reports afterwards.
 struct PassThroughResult {
     bool completed = false;
-    std::uint8_t scsiStatus = 0;
+    std::uint8_t scsiStatus = kScsiStatusGood;
     std::uint32_t transferLength = 0;
+
+    TransferStatus Status() const {
+        if (!completed) return TransferStatus::Failed;
+        return scsiStatus == kScsiStatusGood ? TransferStatus::Good : TransferStatus::DeviceStatus;
+    }
 };
 
 // The present disk device interfaces, walked by member index. Released by

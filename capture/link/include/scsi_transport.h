@@ -1,5 +1,6 @@
-// Vendor SCSI commands on an open USB-disk link. Results as the link layer
-// reports them: 0 for success, 1 for failure or no link.
+// The identity probe of a candidate drive, and the raw requests on an open
+// link with the link layer's results: 0 for success, 1 for failure or no link.
+// A request that the device ends with a status other than GOOD has failed.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,10 @@ namespace kestrane {
 // not or the request fails; -1 for kInvalidDevice.
 int ProbeScanner(ScannerPlatform& platform, DeviceHandle device);
 
-// Sends n bytes with CdbWriteData.
+// Sends n bytes in one write request.
 int ScsiWrite(ScannerLink* link, const std::uint8_t* data, std::uint32_t n);
-// Reads up to length bytes with CdbReadData; length then holds the bytes that
-// arrived (never more than asked).
+// Reads up to length bytes in one read request; length then holds the bytes
+// that arrived (never more than asked).
 int ScsiRead(ScannerLink* link, std::uint8_t* buffer, std::uint32_t& length);
 // Two writes of n/2 bytes each (with an odd n the last byte is not sent).
 int ScsiWriteHalves(ScannerLink* link, const std::uint8_t* data, std::uint32_t n);

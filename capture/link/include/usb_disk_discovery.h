@@ -9,10 +9,10 @@
 
 namespace kestrane {
 
-// 0 and a new LinkUsbDisk record in *out for scanner number deviceIndex
+// 0 and a new LinkUsbDisk link in `out` for scanner number deviceIndex
 // (counted among drive letters, then anew among disk interfaces); -1 when
-// there is no such scanner (*out untouched).
-int OpenUsbDiskLink(ScannerPlatform& platform, ScannerLink** out, std::int32_t deviceIndex,
+// there is no such scanner (`out` untouched).
+int OpenUsbDiskLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t deviceIndex,
                     std::int32_t packetSize);
 
 // Drive letters and disk interfaces that answer as a scanner; a scanner

@@ -35,7 +35,7 @@ TEST_P(ProbeTest, AcceptsOnlyAFullGoodIdentityAnswer) {
     const ProbeCase& c = GetParam();
     bench_.scanner->SetIdentity(c.identity);
     if (c.fault) world_.SetRequestFault(1, *c.fault);
-    EXPECT_EQ(ProbeScanner(world_, link_.device), c.expected);
+    EXPECT_EQ(ProbeScanner(world_, link_->drive()), c.expected);
     ASSERT_EQ(world_.Requests().size(), 1u);
     const auto& request = world_.Requests()[0];
     EXPECT_THAT(request.cdb, ElementsAre(CdbIdentify, 0, 0, 0, 0, 0, 0, 0, 0, 0));
@@ -86,7 +86,7 @@ TEST_F(ScsiTransportTest, ProbeOfAForeignDiskFails) {
 TEST_F(ScsiTransportTest, WriteSendsTheBytesWithTheWriteCommand) {
     script_->Push(ScsiAnswer::Good());
     const auto data = testing::Counting(13);
-    EXPECT_EQ(ScsiWrite(&link_, data.data(), 13), 0);
+    EXPECT_EQ(ScsiWrite(link_.get(), data.data(), 13), 0);
     ASSERT_EQ(world_.Requests().size(), 1u);
     const auto& request = world_.Requests()[0];
     EXPECT_THAT(request.cdb, ElementsAre(CdbWriteData, 0, 0, 0, 0, 0, 0, 0, 0, 0));
@@ -98,7 +98,7 @@ TEST_F(ScsiTransportTest, WriteHalvesOfAnOddLengthLeaveTheLastByte) {
     script_->Push(ScsiAnswer::Good());
     script_->Push(ScsiAnswer::Good());
     const auto data = testing::Counting(7);
-    EXPECT_EQ(ScsiWriteHalves(&link_, data.data(), 7), 0);
+    EXPECT_EQ(ScsiWriteHalves(link_.get(), data.data(), 7), 0);
     ASSERT_EQ(world_.Requests().size(), 2u);
     EXPECT_THAT(world_.Requests()[0].dataOut, ElementsAre(1, 2, 3));
     EXPECT_THAT(world_.Requests()[1].dataOut, ElementsAre(4, 5, 6));
@@ -112,26 +112,38 @@ TEST_F(ScsiTransportTest, FailedRequestsGiveOne) {
     std::uint8_t byte = 0;
     std::uint32_t length = 64;
     std::array<std::uint8_t, 64> buffer{};
-    EXPECT_EQ(ScsiWrite(&link_, &byte, 1), 1);
-    EXPECT_EQ(ScsiRead(&link_, buffer.data(), length), 1);
+    EXPECT_EQ(ScsiWrite(link_.get(), &byte, 1), 1);
+    EXPECT_EQ(ScsiRead(link_.get(), buffer.data(), length), 1);
     EXPECT_EQ(length, 64u);
     script_->Push(ScsiAnswer::Good());
-    EXPECT_EQ(ScsiWriteHalves(&link_, buffer.data(), 64), 1) << "second half fails";
-    EXPECT_EQ(ScsiReadHalves(&link_, buffer.data(), 64), 1) << "first half fails, no second";
+    EXPECT_EQ(ScsiWriteHalves(link_.get(), buffer.data(), 64), 1) << "second half fails";
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 64), 1) << "first half fails, no second";
     EXPECT_EQ(world_.Requests().size(), 5u);
+}
+
+TEST_F(ScsiTransportTest, RequestsEndedWithABadStatusGiveOne) {
+    world_.SetRequestFault(1, {Kind::CheckCondition});
+    world_.SetRequestFault(2, {Kind::CheckCondition});
+    world_.SetRequestFault(4, {Kind::CheckCondition});
+    // A faulted request leaves the script alone: this answer is the first half's.
+    script_->Push(ScsiAnswer::Good(testing::Counting(32)));
+    std::array<std::uint8_t, 64> buffer{};
+    std::uint32_t length = 64;
+    EXPECT_EQ(ScsiWrite(link_.get(), buffer.data(), 4), 1);
+    EXPECT_EQ(ScsiRead(link_.get(), buffer.data(), length), 1);
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 64), 1) << "second half with a bad status";
+    EXPECT_EQ(world_.Requests().size(), 4u);
 }
 
 TEST_F(ScsiTransportTest, NoLinkSendsNothing) {
     std::uint8_t buffer[4] = {};
     std::uint32_t length = 4;
-    for (ScannerLink* none : {static_cast<ScannerLink*>(nullptr), LinkNone()}) {
-        EXPECT_EQ(ScsiWrite(none, buffer, 4), 1);
-        EXPECT_EQ(ScsiRead(none, buffer, length), 1);
-        EXPECT_EQ(ScsiWriteHalves(none, buffer, 4), 1);
-        EXPECT_EQ(ScsiReadHalves(none, buffer, 4), 1);
-    }
-    EXPECT_EQ(ScsiRead(&link_, nullptr, length), 1);
-    EXPECT_EQ(ScsiWrite(&link_, nullptr, 4), 1);
+    EXPECT_EQ(ScsiWrite(nullptr, buffer, 4), 1);
+    EXPECT_EQ(ScsiRead(nullptr, buffer, length), 1);
+    EXPECT_EQ(ScsiWriteHalves(nullptr, buffer, 4), 1);
+    EXPECT_EQ(ScsiReadHalves(nullptr, buffer, 4), 1);
+    EXPECT_EQ(ScsiRead(link_.get(), nullptr, length), 1);
+    EXPECT_EQ(ScsiWrite(link_.get(), nullptr, 4), 1);
     EXPECT_TRUE(world_.Requests().empty());
 }
 
@@ -139,7 +151,7 @@ TEST_F(ScsiTransportTest, OneByteReadGoesOutAsTwoWithoutOverrunningTheCaller) {
     script_->Push(ScsiAnswer::Good({0xA1, 0xA2}));
     const auto byte = std::make_unique<std::uint8_t[]>(1);  // exactly one byte: an overrun trips ASan
     std::uint32_t length = 1;
-    EXPECT_EQ(ScsiRead(&link_, byte.get(), length), 0);
+    EXPECT_EQ(ScsiRead(link_.get(), byte.get(), length), 0);
     EXPECT_EQ(length, 1u);
     EXPECT_EQ(byte[0], 0xA1);
     ASSERT_EQ(world_.Requests().size(), 1u);
@@ -165,7 +177,7 @@ TEST_P(ReadLengthTest, HandsBackWhatArrivedAndNeverMoreThanAsked) {
     if (c.fault) world_.SetRequestFault(1, *c.fault);
     std::vector<std::uint8_t> buffer(c.asked);
     std::uint32_t length = c.asked;
-    EXPECT_EQ(ScsiRead(&link_, buffer.data(), length), 0);
+    EXPECT_EQ(ScsiRead(link_.get(), buffer.data(), length), 0);
     EXPECT_EQ(length, c.handedBack);
 }
 
@@ -185,7 +197,7 @@ TEST_F(ScsiTransportTest, ReadHalvesOfAFrameAreTwoFullReads) {
     script_->Push(ScsiAnswer::Good({frame.begin(), frame.begin() + 46080}));
     script_->Push(ScsiAnswer::Good({frame.begin() + 46080, frame.end()}));
     std::vector<std::uint8_t> buffer(92160);
-    EXPECT_EQ(ScsiReadHalves(&link_, buffer.data(), 92160), 0);
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 92160), 0);
     EXPECT_THAT(AskedLengths(), ElementsAre(46080, 46080));
     EXPECT_EQ(buffer, frame);
 }
@@ -194,7 +206,7 @@ TEST_F(ScsiTransportTest, ReadHalvesOfAnOddLengthReadEveryByte) {
     script_->Push(ScsiAnswer::Good({1, 2, 3}));
     script_->Push(ScsiAnswer::Good({4, 5, 6, 7}));
     std::vector<std::uint8_t> buffer(7);
-    EXPECT_EQ(ScsiReadHalves(&link_, buffer.data(), 7), 0);
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 7), 0);
     EXPECT_THAT(AskedLengths(), ElementsAre(3, 4));
     EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 4, 5, 6, 7));
 }
@@ -204,7 +216,7 @@ TEST_F(ScsiTransportTest, ReadHalvesClampAnOverReportedFirstHalf) {
     script_->Push(ScsiAnswer::Good(testing::Counting(350, 0x80)));
     world_.SetRequestFault(1, {Kind::ReportLength, 60000});
     std::vector<std::uint8_t> buffer(700);
-    EXPECT_EQ(ScsiReadHalves(&link_, buffer.data(), 700), 0);
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 700), 0);
     EXPECT_THAT(AskedLengths(), ElementsAre(350, 350));
     EXPECT_EQ(buffer[349], static_cast<std::uint8_t>(1 + 349));
     EXPECT_EQ(buffer[350], 0x80);
@@ -214,7 +226,7 @@ TEST_F(ScsiTransportTest, ReadHalvesAfterAShortFirstHalfAskAsMuchAgain) {
     script_->Push(ScsiAnswer::Good(testing::Counting(100)));
     script_->Push(ScsiAnswer::Good(testing::Counting(46080, 0x80)));
     std::vector<std::uint8_t> buffer(92160);
-    EXPECT_EQ(ScsiReadHalves(&link_, buffer.data(), 92160), 0);
+    EXPECT_EQ(ScsiReadHalves(link_.get(), buffer.data(), 92160), 0);
     EXPECT_THAT(AskedLengths(), ElementsAre(46080, 100));
     EXPECT_EQ(buffer[100], 0x80);
     EXPECT_EQ(buffer[200], 0);

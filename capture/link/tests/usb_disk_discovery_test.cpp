@@ -156,16 +156,16 @@ protected:
 
 TEST_P(DiscoveryTest, OpensTheScannerOfTheIndexAndClosesEveryOtherDevice) {
     const DiscoveryCase& c = GetParam();
-    ScannerLink* link = LinkNone();
-    const int result = OpenUsbDiskLink(world_, &link, c.deviceIndex, 128);
+    LinkHolder link;
+    const int result = OpenUsbDiskLink(world_, link, c.deviceIndex, 128);
     EXPECT_THAT(world_.OpenAttempts(), ElementsAreArray(c.attempts));
     if (c.openedPath.empty()) {
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(link, LinkNone());
+        EXPECT_EQ(link, nullptr);
     } else {
         ASSERT_EQ(result, 0);
-        EXPECT_EQ(link->kind, LinkUsbDisk);
-        EXPECT_EQ(link->packetSize, 128);
+        EXPECT_EQ(link->kind(), LinkUsbDisk);
+        EXPECT_EQ(link->packetSize(), 128);
         EXPECT_EQ(world_.OpenHandleCount(), 1);
         // The link's handle is the one opened for the scanner's path.
         EXPECT_EQ(world_.Requests().back().path, c.openedPath);

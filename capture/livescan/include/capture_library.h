@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scanner_link.h"
+#include "settings_dialog.h"
 
 namespace kestrane {
 
@@ -25,8 +26,8 @@ struct LibraryState {
     // Brightness and contrast after load and after every Init.
     static constexpr std::int32_t kDefaultLevel = 127;
 
-    ScannerLink* g_link = nullptr;  // the open link; none when null or LinkNone
-    bool g_readyToBegin = true;     // always the negation of g_capturing
+    LinkHolder g_link;           // the open link; none when empty
+    bool g_readyToBegin = true;  // always the negation of g_capturing
     bool g_capturing = false;
     bool g_openedByInit = false;  // GetVersion and GetDesc keep the link Init opened
     std::atomic<bool> g_busy = false;
@@ -63,7 +64,9 @@ public:
     int SetBufferEmpty(unsigned char* buffer, int length);
     int SetCaptWindow(int channel, int originX, int originY, int width, int height);
     int SetContrast(int channel, int value);
-    int Setup();
+    int Setup(SettingsDialog& dialog);
+    // The settings dialog's check of a GAMMA value: range and open library.
+    int CheckGammaValue(int channel, int value) const;
 
     CaptureState State() const;
     const LibraryState& state() const { return state_; }
@@ -94,7 +97,7 @@ private:
     // After an unacknowledged trigger: the scanner is opened anew.
     int Reconnect(BusyHold& busy);
 
-    bool IsOpen() const { return IsLink(state_.g_link); }
+    bool IsOpen() const { return state_.g_link != nullptr; }
     // Opens the scanner into g_link, closing a link that is still there first.
     bool OpenScanner();
     void CloseScanner();

@@ -406,8 +406,20 @@ const FaultCase kFaults[] = {
     {"SecondHalfFails", ImageFaulty(BulkFault::SecondHalfFails), -101, FaultCase::Raw::Zero, kProbesPerOpen},
     {"FirstHalfShort", ImageFaulty(BulkFault::FirstHalfShort), -101, FaultCase::Raw::Zero, kProbesPerOpen},
     {"SecondHalfShort", ImageFaulty(BulkFault::SecondHalfShort), -101, FaultCase::Raw::Zero, kProbesPerOpen},
+    // A drive that reports more than a half holds has not delivered that half.
     {"FirstHalfReportsMoreThanAsked",
-     RequestFaulty(kFirstHalfRequest, {RequestFault::Kind::ReportLength, 92160}), 1, FaultCase::Raw::Image,
+     RequestFaulty(kFirstHalfRequest, {RequestFault::Kind::ReportLength, 92160}), -101, FaultCase::Raw::Zero,
+     kProbesPerOpen},
+    {"FirstHalfReportsABitMore", RequestFaulty(kFirstHalfRequest, {RequestFault::Kind::ReportLength, 50176}),
+     -101, FaultCase::Raw::Zero, kProbesPerOpen},
+    {"SecondHalfReportsMoreThanAsked",
+     RequestFaulty(kFirstHalfRequest + 1, {RequestFault::Kind::ReportLength, 92160}), -101,
+     FaultCase::Raw::Zero, kProbesPerOpen},
+    {"FirstHalfEndsWithCheckCondition",
+     RequestFaulty(kFirstHalfRequest, {RequestFault::Kind::CheckCondition, 0}), -101, FaultCase::Raw::Zero,
+     kProbesPerOpen},
+    {"ImageCommandEndsWithCheckCondition",
+     RequestFaulty(kImageCommandRequest, {RequestFault::Kind::CheckCondition, 0}), -101, FaultCase::Raw::Zero,
      kProbesPerOpen},
 };
 
@@ -516,6 +528,29 @@ TEST_F(AcquisitionTest, ShortPageReadIsADeviceError) {
     EXPECT_EQ(library->GetDesc(desc), LIVESCAN_ERR_DEVICE_IO);
     EXPECT_EQ(DescBytes(desc), Filled(1024, kUntouched)) << "no stale or half page";
     EXPECT_EQ(world.OpenHandleCount(), 1);
+}
+
+TEST_F(AcquisitionTest, OverReportedPageHalvesAreDeviceErrorsAndStopThePage) {
+    struct Case {
+        const char* name;
+        int request;  // after Init: the first page's command, then its halves
+        std::uint32_t reported;
+        std::size_t requestsSent;
+    };
+    for (const Case c : {Case{"first half 400", kProbesPerOpen + 2, 400, kProbesPerOpen + 2},
+                         Case{"first half 351", kProbesPerOpen + 2, 351, kProbesPerOpen + 2},
+                         Case{"second half 400", kProbesPerOpen + 3, 400, kProbesPerOpen + 3}}) {
+        sim::SimScannerWorld w;
+        sim::SimBench b = sim::BuildBench(w);
+        CaptureLibrary lib(w);
+        ASSERT_EQ(lib.Init(), LIVESCAN_OK) << c.name;
+        w.SetRequestFault(c.request, {RequestFault::Kind::ReportLength, c.reported});
+        char desc[1024];
+        std::fill(std::begin(desc), std::end(desc), char(kUntouched));
+        EXPECT_EQ(lib.GetDesc(desc), LIVESCAN_ERR_DEVICE_IO) << c.name;
+        EXPECT_EQ(DescBytes(desc), Filled(1024, kUntouched)) << c.name;
+        EXPECT_EQ(w.Requests().size(), c.requestsSent) << c.name << ": nothing asked after the over-report";
+    }
 }
 
 TEST_F(AcquisitionTest, UnsentPageCommandIsADeviceError) {

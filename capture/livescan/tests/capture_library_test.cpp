@@ -81,6 +81,36 @@ Step Call(std::string name, std::function<int(CaptureLibrary&)> run, int expecte
     return {std::move(name), std::move(run), expected};
 }
 
+// Stands for the settings dialog: counts its runs and checks a value there.
+class CheckingDialog : public SettingsDialog {
+public:
+    void Run(const CaptureLibrary& library) override {
+        ++runs;
+        check = library.CheckGammaValue(0, 7);
+    }
+    int runs = 0;
+    int check = 0;
+};
+
+// Setup gives its result only when the dialog ran exactly when the library
+// is open, once, and found 7 valid there.
+Step Setup(int expected) {
+    return {"Setup",
+            [=](CaptureLibrary& l) {
+                CheckingDialog dialog;
+                const int result = l.Setup(dialog);
+                const int expectedRuns = expected == LIVESCAN_OK ? 1 : 0;
+                if (dialog.runs != expectedRuns || (dialog.runs == 1 && dialog.check != LIVESCAN_OK))
+                    return 0;
+                return result;
+            },
+            expected};
+}
+Step Gamma(int value, int expected) {
+    return {"CheckGammaValue(0, " + std::to_string(value) + ")",
+            [=](CaptureLibrary& l) { return l.CheckGammaValue(0, value); }, expected};
+}
+
 // A world to run in, the calls, and what the machine saw afterwards.
 struct SequenceCase {
     const char* name;
@@ -124,8 +154,9 @@ std::vector<Step> ClosedLibrarySteps() {
         Call(
             "SetBufferEmpty", [](CaptureLibrary& l) { return l.SetBufferEmpty(nullptr, -1); },
             LIVESCAN_ERR_NOT_INIT),
-        Call(
-            "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_INIT),
+        Setup(LIVESCAN_ERR_NOT_INIT),
+        Gamma(7, LIVESCAN_ERR_NOT_INIT),
+        Gamma(256, LIVESCAN_ERR_PARAM),
         Call(
             "GetFPRawData", [=](CaptureLibrary& l) mutable { return l.GetFPRawData(0, image); },
             LIVESCAN_ERR_NOT_INIT),
@@ -266,11 +297,13 @@ const SequenceCase kSequences[] = {
           LIVESCAN_OK)},
      1,
      kProbesPerOpen},
-    {"SetupIsNotCarriedYet",
+    {"SetupRunsTheDialogAndKeepsEverything",
      Bench,
-     {Init(), Call(
-                  "Setup", [](CaptureLibrary& l) { return l.Setup(); }, LIVESCAN_ERR_NOT_SUPPORTED)},
-     1,
+     {Init(), Bright(42, LIVESCAN_OK), Contrast(200, LIVESCAN_OK), Window(10, 20, 100, 50, LIVESCAN_OK),
+      Setup(LIVESCAN_OK), Levels(42, 200), WindowIs(10, 20, 100, 50), Gamma(0, LIVESCAN_OK),
+      Gamma(255, LIVESCAN_OK), Gamma(256, LIVESCAN_ERR_PARAM), Gamma(INT_MAX, LIVESCAN_ERR_PARAM),
+      Gamma(INT_MIN, LIVESCAN_OK), Close(LIVESCAN_OK), Gamma(255, LIVESCAN_ERR_NOT_INIT)},
+     0,
      kProbesPerOpen},
 };
 

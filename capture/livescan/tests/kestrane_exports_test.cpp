@@ -58,6 +58,16 @@ TEST(KestraneDll, FindsEveryExportByNameAndByOrdinal) {
     }
 }
 
+TEST(KestraneDll, CarriesTheSettingsDialogInChinese) {
+    KestraneDll dll;
+    ASSERT_NE(dll.module(), nullptr);
+    constexpr WORD kSettingsDialog = 22000;
+    EXPECT_NE(
+        FindResourceExW(dll.module(), reinterpret_cast<LPCWSTR>(RT_DIALOG), MAKEINTRESOURCEW(kSettingsDialog),
+                        MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)),
+        nullptr);
+}
+
 TEST(KestraneDll, ImportsOnlySystemLibraries) {
     KestraneDll dll;
     ASSERT_NE(dll.module(), nullptr);

@@ -23,22 +23,31 @@ class ReplayedDevice : public PacketTransport {
 public:
     explicit ReplayedDevice(std::span<const uint8_t> script) : script_(script) {}
 
-    bool Write(std::span<const uint8_t> bytes) override {
+    TransferResult Write(std::span<const uint8_t> bytes) override {
         if (!ParseHostFrame(bytes)) std::abort();  // the host only writes well-formed frames
         const auto status = Take(1);
-        return status.empty() || (status[0] & 1) == 0;
+        // A write fails on bit 0 set, so that a script that runs out lets every write pass.
+        if (status.empty()) return {TransferStatus::Good, bytes.size()};
+        return {StatusOf(status[0] ^ 1), bytes.size()};
     }
 
-    bool Read(std::span<uint8_t> buffer, size_t& delivered) override {
+    TransferResult Read(std::span<uint8_t> buffer) override {
         const auto head = Take(3);
-        if (head.size() < 3 || (head[0] & 1) == 0) return false;
+        if (head.size() < 3) return {};
+        const TransferStatus status = StatusOf(head[0]);
+        if (status == TransferStatus::Failed) return {};
         const auto body = Take(std::min<size_t>(buffer.size(), (head[1] << 8 | head[2]) & 0x7FFF));
         std::copy(body.begin(), body.end(), buffer.begin());
-        delivered = (head[0] & 2) ? (head[1] << 8 | head[2]) : body.size();
-        return true;
+        return {status, (head[0] & 2) ? size_t(head[1] << 8 | head[2]) : body.size()};
     }
 
 private:
+    // Bit 0 clear: not carried out; bit 2 set: done with a status other than GOOD.
+    static TransferStatus StatusOf(uint8_t byte) {
+        if ((byte & 1) == 0) return TransferStatus::Failed;
+        return (byte & 4) ? TransferStatus::DeviceStatus : TransferStatus::Good;
+    }
+
     std::span<const uint8_t> Take(size_t n) {
         n = std::min(n, script_.size());
         const auto taken = script_.first(n);

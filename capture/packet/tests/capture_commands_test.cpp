@@ -14,12 +14,13 @@ using test::Bytes;
 using test::Concat;
 using test::FailedRead;
 using test::FakeTransport;
+using test::GoodRead;
 using test::Hex;
 using test::ScriptedRead;
 
 const Bytes kAck = Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A");
 
-ScriptedRead Deliver(Bytes bytes) { return {true, std::move(bytes), std::nullopt}; }
+ScriptedRead Deliver(Bytes bytes) { return GoodRead(std::move(bytes)); }
 
 TEST(CaptureCommandTableTest, Layouts) {
     struct Expected {
@@ -88,7 +89,7 @@ TEST(TriggerCaptureTest, RepliesAndFaults) {
     };
     for (const auto& c : cases) {
         FakeTransport link;
-        link.writeOk = c.writeOk;
+        link.writeStatus = c.writeOk ? TransferStatus::Good : TransferStatus::Failed;
         link.reads = c.reads;
         EXPECT_EQ(TriggerCapture(&link, 0), c.expected) << c.name;
         // A failed write is never followed by a read.
@@ -150,7 +151,7 @@ TEST_F(ReadImageTest, FailedOrShortReadsAreDeviceErrors) {
         {"second half fails", {Deliver(firstHalf), FailedRead()}},
         {"first half short", {Deliver(Bytes(1000, 0x31)), Deliver(Bytes(1000, 0x32))}},
         {"second half short", {Deliver(firstHalf), Deliver(Bytes(46079, 0x32))}},
-        {"first half claims the whole frame", {{true, firstHalf, kImageReadBytes}, Deliver(secondHalf)}},
+        {"first half claims the whole frame", {GoodRead(firstHalf, kImageReadBytes), Deliver(secondHalf)}},
     };
     for (const auto& c : cases) {
         FakeTransport faulty;
@@ -161,7 +162,7 @@ TEST_F(ReadImageTest, FailedOrShortReadsAreDeviceErrors) {
 }
 
 TEST_F(ReadImageTest, UnsentCommandReadsNothing) {
-    link.writeOk = false;
+    link.writeStatus = TransferStatus::Failed;
     link.reads = {Deliver(firstHalf), Deliver(secondHalf)};
     EXPECT_EQ(ReadImage(&link, 0, *frame), -101);
     EXPECT_TRUE(link.readSizes.empty());
@@ -207,7 +208,7 @@ TEST(ReadDescPageTest, FailedReadLeavesThePageAlone) {
         EXPECT_EQ(Bytes(page.begin(), page.end()), Bytes(256, 0xA5));
     }
     FakeTransport unsent;
-    unsent.writeOk = false;
+    unsent.writeStatus = TransferStatus::Failed;
     std::array<uint8_t, kDescPageBytes> page{};
     EXPECT_EQ(ReadDescPage(&unsent, 1, page), -101);
     EXPECT_TRUE(unsent.readSizes.empty());

@@ -15,11 +15,12 @@ namespace {
 using test::Bytes;
 using test::Concat;
 using test::FakeTransport;
+using test::GoodRead;
 using test::Hex;
 
 TEST(ParseHostFrameTest, AcceptsWhatTheHostSends) {
     FakeTransport link;
-    link.reads = {{true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt}};
+    link.reads = {GoodRead(Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"))};
     TriggerCapture(&link, 0);
     std::array<uint8_t, kDescPageBytes> page{};
     ReadDescPage(&link, 3, page);
@@ -79,8 +80,8 @@ HostFrame Written(const Bytes& frame) {
 
 TEST(ParseCaptureRequestTest, KnownCommandsWithTheirParameter) {
     FakeTransport link;
-    link.reads = {{true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt},
-                  {true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt}};
+    link.reads = {GoodRead(Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A")),
+                  GoodRead(Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"))};
     TriggerCapture(&link, 5);
     SendVendor3B(&link);
     std::array<uint8_t, kDescPageBytes> page{};
@@ -133,7 +134,7 @@ TEST(ReplyFrameTest, RepliesReachTheHostAsBuilt) {
     ASSERT_EQ(length, 15u);
 
     FakeTransport link;
-    link.reads = {{true, Bytes(frame.begin(), frame.begin() + length), std::nullopt}};
+    link.reads = {GoodRead(Bytes(frame.begin(), frame.begin() + length))};
     UnframedReply reply;
     ASSERT_TRUE(ReceivePacket(&link, reply, 64));
     EXPECT_EQ(Bytes(reply.view().begin(), reply.view().end()), Hex("07 00 06 00 12 34 56"));

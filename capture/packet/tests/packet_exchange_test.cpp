@@ -10,6 +10,7 @@ namespace {
 using test::Bytes;
 using test::FailedRead;
 using test::FakeTransport;
+using test::GoodRead;
 using test::Hex;
 
 Bytes Packet(int packetId, const Bytes& payload) {
@@ -65,15 +66,18 @@ TEST(SendPacketTest, RefusesWhatItCannotFrame) {
 TEST(SendPacketTest, ClosedLinkOrFailedWrite) {
     EXPECT_FALSE(SendPacket(nullptr, kModuleAddress, Packet(PidCommand, Hex("30 00"))));
     FakeTransport link;
-    link.writeOk = false;
+    link.writeStatus = TransferStatus::Failed;
     EXPECT_FALSE(SendPacket(&link, kModuleAddress, Packet(PidCommand, Hex("30 00"))));
-    EXPECT_EQ(link.writes.size(), 1u);
+    // A write that the device ends with a status other than GOOD did not go out.
+    link.writeStatus = TransferStatus::DeviceStatus;
+    EXPECT_FALSE(SendPacket(&link, kModuleAddress, Packet(PidCommand, Hex("30 00"))));
+    EXPECT_EQ(link.writes.size(), 2u);
 }
 
 TEST(ReceivePacketTest, ReadsTheAskedLengthIntoAZeroedBuffer) {
     FakeTransport link;
-    link.reads = {{true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt},
-                  {true, Hex("EF 01 FF FF FF FF 07 00 05 00 AB CD 01 84"), std::nullopt}};
+    link.reads = {GoodRead(Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A")),
+                  GoodRead(Hex("EF 01 FF FF FF FF 07 00 05 00 AB CD 01 84"))};
     UnframedReply reply;
     ASSERT_TRUE(ReceivePacket(&link, reply, 64));
     EXPECT_EQ(Bytes(reply.view().begin(), reply.view().end()), Hex("07 00 03 00"));
@@ -86,8 +90,8 @@ TEST(ReceivePacketTest, ReadsTheAskedLengthIntoAZeroedBuffer) {
 TEST(ReceivePacketTest, ShortTransferLeavesNoEarlierReplyBehind) {
     FakeTransport link;
     // The device delivers the frame up to LEN's high byte only: LEN reads as 0.
-    link.reads = {{true, Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt},
-                  {true, Hex("EF 01 FF FF FF FF 07 00"), std::nullopt}};
+    link.reads = {GoodRead(Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A")),
+                  GoodRead(Hex("EF 01 FF FF FF FF 07 00"))};
     UnframedReply reply;
     ASSERT_TRUE(ReceivePacket(&link, reply, 64));
     EXPECT_EQ(ParseAck(PidReply, reply), 0);
@@ -105,18 +109,21 @@ TEST(ReceivePacketTest, Failures) {
     EXPECT_FALSE(ReceivePacket(&link, reply, kReceiveBufferSize + 1));
     EXPECT_TRUE(link.readSizes.empty());
 
-    link.reads = {FailedRead(), {true, Bytes(64, 0), std::nullopt}};
+    const test::ScriptedRead ackWithBadStatus{TransferStatus::DeviceStatus,
+                                              Hex("EF 01 FF FF FF FF 07 00 03 00 00 0A"), std::nullopt};
+    link.reads = {FailedRead(), GoodRead(Bytes(64, 0)), ackWithBadStatus};
     EXPECT_FALSE(ReceivePacket(&link, reply, 64));
     EXPECT_FALSE(ReceivePacket(&link, reply, 64));
+    EXPECT_FALSE(ReceivePacket(&link, reply, 64)) << "a reply read that ended with a bad status";
     EXPECT_EQ(reply.length, 0u);
 
-    link.reads = {{true, Bytes(kReceiveBufferSize, 0xEF), std::nullopt}};
+    link.reads = {GoodRead(Bytes(kReceiveBufferSize, 0xEF))};
     EXPECT_FALSE(ReceivePacket(&link, reply, kReceiveBufferSize));
 }
 
 TEST(ReadBulkTest, TwoFullHalves) {
     FakeTransport link;
-    link.reads = {{true, Bytes(350, 0x11), std::nullopt}, {true, Bytes(350, 0x22), std::nullopt}};
+    link.reads = {GoodRead(Bytes(350, 0x11)), GoodRead(Bytes(350, 0x22))};
     std::vector<uint8_t> buffer(700);
     ASSERT_TRUE(ReadBulk(&link, buffer));
     EXPECT_EQ(link.readSizes, (std::vector<size_t>{350, 350}));
@@ -134,14 +141,16 @@ TEST(ReadBulkTest, FailedOrShortHalves) {
     };
     const std::vector<Case> cases = {
         {"first half fails", {FailedRead()}, 1},
-        {"second half fails", {{true, Bytes(350, 1), std::nullopt}, FailedRead()}, 2},
-        {"first half short", {{true, Bytes(200, 1), std::nullopt}}, 1},
-        {"first half claims more than asked", {{true, Bytes(350, 1), 351}}, 1},
-        {"second half short", {{true, Bytes(350, 1), std::nullopt}, {true, Bytes(349, 1), std::nullopt}}, 2},
-        {"second half claims more than asked",
-         {{true, Bytes(350, 1), std::nullopt}, {true, Bytes(350, 1), 700}},
+        {"second half fails", {GoodRead(Bytes(350, 1)), FailedRead()}, 2},
+        {"first half short", {GoodRead(Bytes(200, 1))}, 1},
+        {"first half claims more than asked", {GoodRead(Bytes(350, 1), 351)}, 1},
+        {"second half short", {GoodRead(Bytes(350, 1)), GoodRead(Bytes(349, 1))}, 2},
+        {"second half claims more than asked", {GoodRead(Bytes(350, 1)), GoodRead(Bytes(350, 1), 700)}, 2},
+        {"nothing delivered", {GoodRead({})}, 1},
+        {"first half with a bad status", {{TransferStatus::DeviceStatus, Bytes(350, 1), std::nullopt}}, 1},
+        {"second half with a bad status",
+         {GoodRead(Bytes(350, 1)), {TransferStatus::DeviceStatus, Bytes(350, 1), std::nullopt}},
          2},
-        {"nothing delivered", {{true, {}, std::nullopt}}, 1},
     };
     for (const auto& c : cases) {
         FakeTransport link;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Quelmar.h"
+
 namespace {
 
-using SendReportFn = int(__stdcall*)(int);
+using SendReportFn = decltype(&SendReport);
 
 template <class F>
 F Bind(HMODULE module, const char* name) {

@@ -11,18 +11,7 @@
 namespace vossik {
 namespace {
 
-std::string Lines(const std::u16string& text) {
-    std::string gbk;
-    size_t start = 0;
-    for (size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1) {
-        gbk += Gbk(text.substr(start, end - start)) + "\r\n";
-    }
-    return gbk;
-}
-
-const std::string kTypicalText = Lines(
-    u"陈龙飞\n男\n汉\n1980-01-01\n北京市东城区景山前街4号\n11010119800101001X\n北京市公安局东城分局\n"
-    u"2015.01.01-2035.01.01\n");
+const std::string kTypicalText = TypicalCardText();
 
 std::string StoredOf(const CardOnReader& lib, Field field) { return lib.context.card.gbk[field]; }
 

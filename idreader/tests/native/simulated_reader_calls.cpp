@@ -25,4 +25,15 @@ std::string RecordingHost::Contents(const char* name) const {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> RecordingHost::Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (entry.is_regular_file()) {
+            const std::string name = entry.path().filename().string();
+            files[name] = Contents(name.c_str());
+        }
+    }
+    return files;
+}
+
 }  // namespace vossik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ public:
 };
 
 // A host that records sleeps, keeps the output files in a folder of its own, and answers GetBmp
-// as scripted (nothing: the photo library has no GetBmp).
+// as scripted (nothing: the photo library has no GetBmp), noting the files that the photo library
+// found when it was called.
 class RecordingHost final : public ReaderHost {
 public:
     RecordingHost();
@@ -46,16 +48,20 @@ public:
     std::vector<unsigned> sleeps;
     std::optional<int> getBmpAnswer = 1;
     int getBmpCalls = 0;
+    std::map<std::string, std::string> filesAtGetBmp;
 
     void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
     std::filesystem::path OutputFolder() const override { return folder_; }
     std::optional<int> GetBmp() override {
         ++getBmpCalls;
+        filesAtGetBmp = Files();
         return getBmpAnswer;
     }
 
     bool Exists(const char* name) const { return std::filesystem::exists(folder_ / name); }
     std::string Contents(const char* name) const;
+    // Every file of the folder by name, with its bytes.
+    std::map<std::string, std::string> Files() const;
 
 private:
     std::filesystem::path folder_;

@@ -14,7 +14,7 @@
 namespace vossik::test {
 namespace {
 
-using Accessor = int __stdcall(char*, int*);
+using Accessor = decltype(::GetPeopleName);
 
 CardTextRecord CardAlikeInBothScripts() {
     CardTextRecord card;
@@ -32,6 +32,12 @@ CardTextRecord CardAlikeInBothScripts() {
 
 std::string Gbk(const std::u16string& text) { return codepage::Ucs2ToGbk(text); }
 std::string Big5(const std::u16string& text) { return codepage::Utf16ToBig5(text); }
+
+std::string Repeated(const std::string& text, size_t times) {
+    std::string repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
 
 std::string Bytes(const photo_kit::PhotoRecord& record) { return std::string(record.begin(), record.end()); }
 
@@ -51,11 +57,11 @@ protected:
         ASSERT_TRUE(sdtapi.found() && wltrs.found());
         sdtapi.SetText(CardAlikeInBothScripts().data());
         sdtapi.SetPhoto(KitPhotoRecord().data());
-        ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
-        ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
     }
 
-    int ReadContent(int active) { return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(active); }
+    int ReadContent(int active) { return VOSSIK_EXPORT(vossik, ZEL_Read_Content)(active); }
     // A read of a card whose photo the library's own decoder rejects; what the decoder printed.
     std::string ReadRejectedPhoto(int& result) {
         sdtapi.SetPhoto(RejectedPhotoRecord().data());
@@ -66,7 +72,8 @@ protected:
     std::string File(const wchar_t* name) const { return FileContents(folder.path() + name); }
     bool Exists(const wchar_t* name) const { return FileExists(folder.path() + name); }
 
-    // Calls an accessor with a zero-filled buffer of `width` + 1 bytes and a canary behind it.
+    // Calls an accessor with a zero-filled buffer of `width` + 1 bytes and a canary behind it; the
+    // text must leave zero bytes behind it up to the canary.
     std::string Field(const char* accessor, size_t width, int expectedLength) {
         std::string buffer(width + 1 + 4, '\0');
         std::fill(buffer.end() - 4, buffer.end(), '\xCC');
@@ -74,7 +81,10 @@ protected:
         EXPECT_EQ(vossik.Get<Accessor>(accessor)(buffer.data(), &len), 1) << accessor;
         EXPECT_EQ(len, expectedLength) << accessor;
         EXPECT_EQ(buffer.substr(width + 1), "\xCC\xCC\xCC\xCC") << accessor;
-        return buffer.c_str();
+        const std::string text = buffer.c_str();
+        EXPECT_LE(text.size(), width) << accessor;
+        EXPECT_EQ(buffer.find_first_not_of('\0', text.size()), width + 1) << accessor;
+        return text;
     }
 
     ReaderFolder folder;
@@ -112,6 +122,48 @@ TEST_F(ShippedCardRead, RawTextFormWithActiveOne) {
     EXPECT_EQ(File(L"wz.txt"), CardAlikeInBothScripts().raw());
 }
 
+// Each road through the output files: what the folder holds afterwards, what the photo library
+// found in "zp.wlt" when it was asked, and the reader calls, one read per road.
+TEST_F(ShippedCardRead, EveryRoadLeavesItsFiles) {
+    const std::string text = Gbk(kText);
+    const std::string raw = CardAlikeInBothScripts().raw();
+    const std::string rejected = Bytes(RejectedPhotoRecord());
+    const struct {
+        const char* what;
+        int active;
+        bool ownDecoderMakesThePhoto;
+        std::string textFile;
+    } roads[] = {
+        {"text form", 0, true, text},
+        {"raw form", 1, true, raw},
+        {"text form, photo library", 0, false, text},
+        {"raw form, photo library", 1, false, raw},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        sdtapi.SetPhoto(road.ownDecoderMakesThePhoto ? KitPhotoRecord().data()
+                                                     : RejectedPhotoRecord().data());
+        ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
+        const std::string logBefore = sdtapi.Log();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(ReadContent(road.active), 1);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sdtapi.Log().substr(logBefore.size()), "SDT_ReadBaseMsg 1001 0\n");
+        EXPECT_EQ(File(L"wz.txt"), road.textFile);
+        if (road.ownDecoderMakesThePhoto) {
+            EXPECT_EQ(File(L"zp.wlt"), Bytes(KitPhotoRecord()));
+            EXPECT_EQ(Sha256Of(File(L"zp.bmp")), kKitPhotoBmpSha256);
+        } else {
+            EXPECT_EQ(File(L"zp.wlt"), rejected);
+            EXPECT_EQ(wltrs.PhotoFound(), rejected);
+            EXPECT_FALSE(Exists(L"zp.bmp"));
+        }
+    }
+    const std::wstring wlt = folder.path() + L"\\zp.wlt";
+    const std::string call = std::string(wlt.begin(), wlt.end()) + " 1\n";
+    EXPECT_EQ(wltrs.Calls(), call + call);
+}
+
 TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
     ASSERT_EQ(ReadContent(0), 1);
     struct FieldCase {
@@ -141,8 +193,48 @@ TEST_F(ShippedCardRead, EveryFieldInGbkAndBig5) {
             << big5Accessor;
     }
     char samId[26] = {};
-    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(samId), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_GetSAMIDBig5)(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
+}
+
+// A card whose text the reader garbled: characters without a GBK form, lone surrogates, code
+// page 936's one-byte characters (0x80, and 0xFF for U+F8F5) that take two bytes in Big5. Every
+// field comes out in whole characters inside the caller's buffer, zero-filled behind the text.
+TEST_F(ShippedCardRead, GarbledCardTextStaysWholeAndInsideTheCallersBuffers) {
+    CardTextRecord card = CardAlikeInBothScripts();
+    card.Set(kName, std::u16string(15, u'\x20AC'))
+        .Set(kSex, u"\xFFFF")
+        .Set(kNation,
+             u"\xD800"
+             u"1")
+        .Set(kAddress, std::u16string(35, u'\xF8F5'))
+        .Set(kAuthority, std::u16string(15, u'\xDC00'))
+        .Set(kEnd, u"\xF8F5\x4E2D\x4E2D\x4E2D\x4E2D");  // a one-byte character, then 中中中中
+    sdtapi.SetText(card.data());
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
+    ASSERT_EQ(ReadContent(0), 1);
+    const struct {
+        const char* accessor;
+        size_t width;
+        int length;
+        std::string gbk;
+        std::string big5;
+    } fields[] = {
+        {"GetPeopleName", 30, 30, std::string(15, '\x80'), Repeated("\xA3\xE1", 15)},
+        {"GetPeopleSex", 2, 2, Gbk(u"女"), Big5(u"女")},
+        {"GetPeopleAddress", 70, 70, std::string(35, '\xFF'), Repeated("? ", 35)},
+        {"GetDepartment", 30, 30, std::string(15, '?'), std::string(15, '?')},
+        // Eight bytes hold the one-byte character and three of the four: no half character.
+        {"GetEndDate", 16, 16, std::string("\xFF").append(Gbk(u"中中中")),
+         std::string("? ").append(Big5(u"中中中"))},
+    };
+    for (const auto& field : fields) {
+        EXPECT_EQ(Field(field.accessor, field.width, field.length), field.gbk) << field.accessor;
+        const std::string big5Accessor = std::string(field.accessor) + "Big5";
+        EXPECT_EQ(Field(big5Accessor.c_str(), field.width, field.length), field.big5) << big5Accessor;
+    }
+    EXPECT_EQ(Field("GetPeopleNation", 18, 0), "");
+    EXPECT_EQ(Field("GetPeopleNationBig5", 18, 4), "");
 }
 
 TEST_F(ShippedCardRead, PhotoLibraryRefusingFailsTheRead) {
@@ -161,13 +253,13 @@ TEST_F(ShippedCardRead, SecondPlainReadNeedsAFreshAuthenticate) {
     EXPECT_EQ(ReadContent(0), 0);
     char name[31] = {};
     int len = -1;
-    EXPECT_EQ(vossik.Get<Accessor>("GetPeopleName")(name, &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetPeopleName)(name, &len), 0);
     EXPECT_EQ(len, 0);
 }
 
 TEST_F(ShippedCardRead, ReaderFailureLeavesNoFiles) {
     ASSERT_EQ(ReadContent(0), 1);
-    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
     ASSERT_TRUE(sdtapi.SetAnswer("SDT_ReadBaseMsg", 0x41));
     EXPECT_EQ(ReadContent(0), 0);
     EXPECT_FALSE(Exists(L"wz.txt"));
@@ -179,20 +271,20 @@ TEST_F(ShippedCardRead, Fingerprint) {
     for (size_t i = 0; i < print.size(); ++i) print[i] = static_cast<unsigned char>(i + 5);
     sdtapi.SetFingerprint(print.data(), 700);
     sdtapi.SetSpill(2000);
-    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Read_FPContent)(), 1);
     std::array<unsigned char, kFingerprintRecordBytes> out{};
     int len = 0;
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(out.data(), &len), 1);
     EXPECT_EQ(len, 700);
     EXPECT_TRUE(std::equal(print.begin(), print.begin() + 700, out.begin()));
     out.fill(0);
     unsigned msgLen = 0;
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(out.data(), &msgLen), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_ReadFPMsg)(out.data(), &msgLen), 1);
     EXPECT_EQ(msgLen, 700u);
     EXPECT_EQ(out[699], print[699]);
     sdtapi.SetReportedLengths(256, 1024, 5000);
-    EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Read_FPContent")(), 1);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(out.data(), &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Read_FPContent)(), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(out.data(), &len), 0);
     EXPECT_EQ(len, 0);
 }
 
@@ -206,9 +298,9 @@ TEST_F(ShippedCardRead, NullPointersGiveZero) {
         EXPECT_EQ(vossik.Get<Accessor>(accessor)(out, nullptr), 0) << accessor;
     }
     EXPECT_EQ(out[0], '\0');
-    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMIDBig5")(nullptr), 0);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, int*)>("GetFPDate")(nullptr, &len), 0);
-    EXPECT_EQ(vossik.Get<int __stdcall(unsigned char*, unsigned*)>("ZEL_ReadFPMsg")(nullptr, nullptr), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_GetSAMIDBig5)(nullptr), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, GetFPDate)(nullptr, &len), 0);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_ReadFPMsg)(nullptr, nullptr), 0);
 }
 
 class ShippedCardReadWithoutGetBmp : public ShippedCardRead {
@@ -236,10 +328,10 @@ TEST(ShippedCardReadChineseFolder, OnlyTheOwnDecoderCanMakeThePhoto) {
     sdtapi.SetText(CardAlikeInBothScripts().data());
     const auto read = [&](const photo_kit::PhotoRecord& photo) {
         sdtapi.SetPhoto(photo.data());
-        EXPECT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
-        return vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0);
+        EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
+        return VOSSIK_EXPORT(vossik, ZEL_Read_Content)(0);
     };
-    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(read(RejectedPhotoRecord()), 0);
     ::testing::internal::GetCapturedStdout();

@@ -14,9 +14,9 @@ TEST(CodePage936, LoadsFromAChineseFolderAndReadsTheSamId) {
     ReaderFolder folder(L"\u8eab\u4efd\u8bc1 \u9605\u8bfb", kAllStandins);  // 身份证 阅读
     LoadedVossik vossik(folder.path());
     ASSERT_TRUE(vossik.loaded());
-    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
     char samId[41] = {};
-    EXPECT_EQ(vossik.Get<int __stdcall(char*)>("ZEL_GetSAMID")(samId), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_GetSAMID)(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
 }
 
@@ -26,9 +26,9 @@ TEST(CodePage936, ReadInAChineseFolderHandsThePhotoLibraryAGbkPath) {
     LoadedVossik vossik(folder.path());
     ASSERT_TRUE(vossik.loaded());
     SdtapiStandin().SetText(TypicalCard().data());
-    ASSERT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
-    ASSERT_EQ(vossik.Get<int __stdcall()>("ZEL_Authenticate")(), 1);
-    EXPECT_EQ(vossik.Get<int __stdcall(int)>("ZEL_Read_Content")(0), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
+    ASSERT_EQ(VOSSIK_EXPORT(vossik, ZEL_Authenticate)(), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_Read_Content)(0), 1);
     EXPECT_TRUE(FileExists(folder.path() + L"wz.txt"));
     EXPECT_TRUE(FileExists(folder.path() + L"zp.wlt"));
     const std::u16string wlt(reinterpret_cast<const char16_t*>((folder.path() + L"\\zp.wlt").c_str()));

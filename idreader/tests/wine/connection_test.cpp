@@ -14,11 +14,11 @@ class ShippedConnection : public ::testing::Test {
 protected:
     LoadedVossik vossik{TestFolder()};
     SdtapiStandin standin;
-    decltype(&::ZEL_InitComm) initComm = vossik.Get<int __stdcall(int)>("ZEL_InitComm");
-    decltype(&::ZEL_Authenticate) authenticate = vossik.Get<int __stdcall()>("ZEL_Authenticate");
-    decltype(&::ZEL_CloseComm) closeComm = vossik.Get<int __stdcall()>("ZEL_CloseComm");
-    decltype(&::ZEL_GetSAMID) getSamId = vossik.Get<int __stdcall(char*)>("ZEL_GetSAMID");
-    decltype(&::GetManuID) getManuId = vossik.Get<int __stdcall(int*)>("GetManuID");
+    decltype(&::ZEL_InitComm) initComm = VOSSIK_EXPORT(vossik, ZEL_InitComm);
+    decltype(&::ZEL_Authenticate) authenticate = VOSSIK_EXPORT(vossik, ZEL_Authenticate);
+    decltype(&::ZEL_CloseComm) closeComm = VOSSIK_EXPORT(vossik, ZEL_CloseComm);
+    decltype(&::ZEL_GetSAMID) getSamId = VOSSIK_EXPORT(vossik, ZEL_GetSAMID);
+    decltype(&::GetManuID) getManuId = VOSSIK_EXPORT(vossik, GetManuID);
 
     void SetUp() override {
         ASSERT_TRUE(vossik.loaded());
@@ -105,6 +105,45 @@ TEST_F(ShippedConnection, ReaderWritingPastItsRecordsDoesNoHarm) {
     char samId[41] = {};
     EXPECT_EQ(getSamId(samId), 1);
     EXPECT_STREQ(samId, "05.01-12345678-0000012345");
+}
+
+// Whatever 16 bytes the reader answers, the text fits the caller's 25 bytes and the serial is the
+// value of bytes 8 to 11 as the caller's int holds it.
+TEST_F(ShippedConnection, SamIdFromAnyAnswerOfTheReader) {
+    const struct {
+        const char* what;
+        unsigned char raw[16];
+        const char* text;
+        int serial;
+    } kAnswers[] = {
+        {"all bytes 0xFF",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "02.02-42949672-4294967295",
+         -1},
+        {"all bytes zero", {}, "00.00-0", 0},
+        {"short middle number",
+         {0x05, 0x00, 0x01, 0x00, 0x68, 0x10, 0x00, 0x00, 0x39, 0x30},
+         "05.01-4200",
+         12345},
+        {"three-digit first bytes",
+         {100, 0, 199, 0, 0x00, 0xE1, 0xF5, 0x05, 0xFF, 0xFF, 0xFF, 0x7F},
+         "01.01-10000000-2147483647",
+         2147483647},
+    };
+    for (const auto& answer : kAnswers) {
+        SCOPED_TRACE(answer.what);
+        standin.SetSamId(answer.raw);
+        standin.SetSpill(answer.serial == 0 ? 3000 : 0);
+        ASSERT_EQ(initComm(1001), 1);
+        char samId[25 + 8] = {};
+        std::memset(samId + 25, 0xCC, 8);
+        EXPECT_EQ(getSamId(samId), 1);
+        EXPECT_EQ(std::string(samId, strnlen(samId, 25)), answer.text);
+        EXPECT_EQ(std::string(samId + 25, 8), std::string(8, '\xCC'));
+        int serial = 0;
+        EXPECT_EQ(getManuId(&serial), 1);
+        EXPECT_EQ(serial, answer.serial);
+    }
 }
 
 TEST_F(ShippedConnection, NullPointersGiveZero) {

@@ -73,7 +73,7 @@ TEST_F(LoadMatrix, FolderWithSpacesAndChineseCharacters) {
     LoadedVossik vossik(folder.path());
     ASSERT_TRUE(vossik.loaded());
     EXPECT_EQ(StandinEvents(), "+sdtapi +UnPack +WltRS ");
-    EXPECT_EQ(vossik.Get<int __stdcall(int)>("ZEL_InitComm")(1001), 1);
+    EXPECT_EQ(VOSSIK_EXPORT(vossik, ZEL_InitComm)(1001), 1);
 }
 
 // The name of a folder below the test folder whose path, trailing backslash included, is

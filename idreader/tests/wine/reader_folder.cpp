@@ -10,6 +10,18 @@ std::wstring FileName(const std::wstring& relative) {
     return slash == std::wstring::npos ? relative : relative.substr(slash + 1);
 }
 
+// A text that a stand-in export copies out, zero-terminated, returning its full length (-1: none).
+std::optional<std::string> ReadOut(HMODULE module, const char* exportName) {
+    auto* read = reinterpret_cast<int(__stdcall*)(char*, int)>(
+        reinterpret_cast<void*>(GetProcAddress(module, exportName)));
+    const int length = read(nullptr, 0);
+    if (length < 0) return std::nullopt;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    read(text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 std::wstring TestFolder() {
@@ -53,13 +65,7 @@ void ClearStandinEvents() { SetEnvironmentVariableA(standin::kLoadEventsVariable
 
 SdtapiStandin::SdtapiStandin() : module_(GetModuleHandleW(L"sdtapi.dll")) {}
 
-std::string SdtapiStandin::Log() const {
-    auto* read = Get<int __stdcall(char*, int)>("Standin_ReadLog");
-    std::string log(static_cast<size_t>(read(nullptr, 0)) + 1, '\0');
-    read(log.data(), static_cast<int>(log.size()));
-    log.pop_back();
-    return log;
-}
+std::string SdtapiStandin::Log() const { return ReadOut(module_, "Standin_ReadLog").value_or(""); }
 
 bool SdtapiStandin::SetAnswer(const char* function, int answer) const {
     return Get<int __stdcall(const char*, int)>("Standin_SetAnswer")(function, answer) != 0;
@@ -102,13 +108,10 @@ void WltrsStandin::SetAnswer(int answer) const {
         reinterpret_cast<void*>(GetProcAddress(module_, "Standin_SetGetBmpAnswer")))(answer);
 }
 
-std::string WltrsStandin::Calls() const {
-    auto* read = reinterpret_cast<int(__stdcall*)(char*, int)>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "Standin_ReadGetBmpCalls")));
-    std::string calls(static_cast<size_t>(read(nullptr, 0)) + 1, '\0');
-    read(calls.data(), static_cast<int>(calls.size()));
-    calls.pop_back();
-    return calls;
+std::string WltrsStandin::Calls() const { return ReadOut(module_, "Standin_ReadGetBmpCalls").value_or(""); }
+
+std::optional<std::string> WltrsStandin::PhotoFound() const {
+    return ReadOut(module_, "Standin_ReadGetBmpPhoto");
 }
 
 std::string FileContents(const std::wstring& path) {

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "vossik.h"
 
 namespace vossik::test {
 
@@ -49,6 +52,9 @@ private:
     HMODULE module_;
 };
 
+// An export of a LoadedVossik by its name, with the type that vossik.h declares for it.
+#define VOSSIK_EXPORT(vossik, name) ((vossik).Get<decltype(::name)>(#name))
+
 // Load and unload notes of the stand-ins in this process ("+sdtapi +UnPack ...").
 std::string StandinEvents();
 void ClearStandinEvents();
@@ -84,6 +90,8 @@ public:
     bool found() const { return module_ != nullptr; }
     void SetAnswer(int answer) const;
     std::string Calls() const;  // "path mode" lines
+    // The bytes of the photo file that the last GetBmp found; nothing when it found no file.
+    std::optional<std::string> PhotoFound() const;
 
 private:
     HMODULE module_;

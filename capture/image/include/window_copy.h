@@ -38,10 +38,4 @@ enum class WindowRows {
                                         const FrameWindow& window, const ToneTable& tone, WindowRows rows,
                                         std::span<std::uint8_t> out);
 
-// The flipped copy, for the callers that have not yet named their row order.
-inline bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window,
-                                 const ToneTable& tone, std::span<std::uint8_t> out) {
-    return CopyToneMappedWindow(frame, window, tone, WindowRows::kFlipped, out);
-}
-
 }  // namespace kestrane::image

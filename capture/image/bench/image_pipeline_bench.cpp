@@ -1,8 +1,9 @@
-// Times one capture's image work (geometry correction, finger test, tone
-// table, BMP image through the tone map straight from the frame) against a
-// memcpy of the frame, interleaved in the same rounds, on each instruction-set
-// path this CPU runs, at the default contrast and at another. Prints min /
-// median / max of both and the ratio of the medians.
+// Times one capture's image work (geometry correction, finger test, BMP image
+// through the tone map straight from the frame) against a memcpy of the frame,
+// interleaved in the same rounds, on each instruction-set path this CPU runs,
+// at the default contrast and at another. Prints min / median / max of both
+// and the ratio of the medians. The capture library keeps its tone table
+// while brightness and contrast stay, so the table's build is timed apart.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,8 +63,9 @@ public:
         for (auto& c : copies_) c.resize(kFrameBytes);
     }
 
-    // One round: a memcpy sample, then one frame through the pipeline.
-    void Round(int contrast, Samples& s) {
+    // One round: a memcpy sample, then one frame through the pipeline, then
+    // a tone table built anew (not part of the pipeline's time).
+    void Round(int contrast, const ToneTable& tone, Samples& s) {
         const auto c0 = Clock::now();
         // Copies alternate between two targets so none can be skipped.
         for (int i = 0; i < kCopiesPerSample; ++i)
@@ -79,16 +81,17 @@ public:
         const auto t1 = Clock::now();
         if (!IsFingerPresent(buffer)) std::fill(frame_.begin(), frame_.end(), std::uint8_t{0xFB});
         const auto t2 = Clock::now();
-        const ToneTable tone(kDefaultBrightness, contrast);
-        const auto t3 = Clock::now();
         const int built = BuildToneMappedBmp(bmp_, buffer, {0, 0, kFrameWidth, kFrameHeight}, tone);
-        const auto t4 = Clock::now();
+        const auto t3 = Clock::now();
         if (built != 1) std::abort();
+        const ToneTable anew(kDefaultBrightness, contrast);
+        const auto t4 = Clock::now();
         s.geometry.push_back(Microseconds(t1 - t0));
         s.finger.push_back(Microseconds(t2 - t1));
-        s.table.push_back(Microseconds(t3 - t2));
-        s.bmp.push_back(Microseconds(t4 - t3));
-        s.pipeline.push_back(Microseconds(t4 - t0));
+        s.bmp.push_back(Microseconds(t3 - t2));
+        s.pipeline.push_back(Microseconds(t3 - t0));
+        s.table.push_back(Microseconds(t4 - t3));
+        g_sink = g_sink + anew[200];
         g_sink = g_sink + copies_[1][s.copy.size() % kFrameBytes] + bmp_[1078 + s.copy.size() % 1000];
     }
 
@@ -102,6 +105,7 @@ private:
 struct Setting {
     SimdPath path;
     int contrast;
+    ToneTable tone;
     Samples samples;
 };
 
@@ -115,30 +119,37 @@ int main() {
             std::printf("%s: not run by this CPU\n", SimdPathName(path));
             continue;
         }
-        for (int contrast : {kDefaultContrast, kOtherContrast}) settings.push_back({path, contrast, {}});
+        for (int contrast : {kDefaultContrast, kOtherContrast})
+            settings.push_back({path, contrast, ToneTable(kDefaultBrightness, contrast), {}});
     }
     // Every setting takes its turn in every round, so all see the same load
     // of a shared machine.
     for (int round = 0; round < kRounds; ++round) {
         for (Setting& setting : settings) {
             if (!UseSimdPath(setting.path)) return 1;
-            bench.Round(setting.contrast, setting.samples);
+            bench.Round(setting.contrast, setting.tone, setting.samples);
         }
     }
 
     std::printf(
-        "image pipeline (BMP of the full window) against a memcpy of %zu bytes, %d interleaved rounds\n",
+        "image pipeline (BMP of the full window) against a memcpy of %zu bytes, %d interleaved rounds\n"
+        "ratio: of the medians, and min / median / max of each round's pipeline over its own memcpy\n",
         kFrameBytes, kRounds);
-    std::printf("%-6s %-8s | %-26s | %-20s | %-7s | medians: geometry finger table bmp\n", "path", "contrast",
-                "pipeline us min/med/max", "memcpy us min/med/max", "ratio");
+    std::printf("%-6s %-8s | %-24s | %-19s | %-6s %-17s | medians us: geometry finger bmp; table apart\n",
+                "path", "contrast", "pipeline us min/med/max", "memcpy us min/med/max", "ratio", "rounds");
     for (const Setting& setting : settings) {
         const Samples& s = setting.samples;
         const Spread p = SpreadOf(s.pipeline);
         const Spread c = SpreadOf(s.copy);
-        std::printf("%-6s %-8d | %7.1f %7.1f %8.1f | %5.2f %5.2f %6.2f | %6.1fx | %.1f %.1f %.1f %.1f\n",
-                    SimdPathName(setting.path), setting.contrast, p.min, p.median, p.max, c.min, c.median,
-                    c.max, p.median / c.median, SpreadOf(s.geometry).median, SpreadOf(s.finger).median,
-                    SpreadOf(s.table).median, SpreadOf(s.bmp).median);
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < s.pipeline.size(); ++r) ratios.push_back(s.pipeline[r] / s.copy[r]);
+        const Spread q = SpreadOf(ratios);
+        std::printf(
+            "%-6s %-8d | %6.1f %6.1f %8.1f | %5.2f %5.2f %6.2f | %5.1fx %4.1f %4.1f %6.1f | %.1f %.1f %.1f "
+            "%.1f\n",
+            SimdPathName(setting.path), setting.contrast, p.min, p.median, p.max, c.min, c.median, c.max,
+            p.median / c.median, q.min, q.median, q.max, SpreadOf(s.geometry).median,
+            SpreadOf(s.finger).median, SpreadOf(s.bmp).median, SpreadOf(s.table).median);
     }
     std::printf("goal: at most 10x on the widest path, at most 20x on SSE2\n");
     return 0;

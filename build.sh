@@ -70,6 +70,19 @@ setup_wine_environment() {
     wineserver -w
     touch "$w/prefix-ready"
   fi
+  # COM1 and COM10 of the prefix lead to links that the serial test's host
+  # points at its pseudo-terminals. Wine reads the port map when its services
+  # start, so the server that wrote it must end first.
+  export LANRIK_SERIAL_DIR=$w/serial
+  mkdir -p "$LANRIK_SERIAL_DIR"
+  if [[ ! -f $w/serial-ports-ready ]]; then
+    local port
+    for port in 1 10; do
+      wine reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$LANRIK_SERIAL_DIR/com$port" /f >/dev/null 2>&1
+    done
+    wineserver -w
+    touch "$w/serial-ports-ready"
+  fi
   # A wineserver kept alive makes each test start in milliseconds, not seconds.
   wineserver -p
   # The first program in a new server starts Wine's services; do it before tests are timed.

@@ -158,14 +158,19 @@ endfunction()
 # A GoogleTest program cross-built for Windows and run under Wine (win32 preset
 # only). OUTPUT_DIR keeps a test beside the DLL variant it loads; GUI marks
 # tests that need the X display; CODEPAGE936 runs it with the Chinese ANSI code
-# page that integrators' machines have.
+# page that integrators' machines have. EMULATOR replaces the plain wine
+# command line (a host program that runs wine itself); RESOURCE_LOCK keeps the
+# tests that share a machine resource (a COM port) from running at once.
 function(lanrik_wine_test name)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI;CODEPAGE936" "OUTPUT_DIR" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;CODEPAGE936" "OUTPUT_DIR;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;EMULATOR" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_EMULATOR)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_EMULATOR}")
+  endif()
   set(dir ${LANRIK_BIN_DIR})
   if(ARG_OUTPUT_DIR)
     set(dir ${ARG_OUTPUT_DIR})
@@ -176,16 +181,27 @@ function(lanrik_wine_test name)
     list(APPEND env LANG=zh_CN.UTF-8)
   endif()
   set(labels wine)
-  set(gui_properties)
+  set(locks ${ARG_RESOURCE_LOCK})
   if(ARG_GUI)
     list(APPEND labels gui)
     # One desktop for all: a GUI test finds windows and message boxes by class
     # and caption, so two at once could take each other's.
-    set(gui_properties RESOURCE_LOCK desktop)
+    list(APPEND locks desktop)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-    WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" ${gui_properties})
+  set(properties LABELS "${labels}")
+  if(locks)
+    list(PREPEND properties RESOURCE_LOCK "${locks}")
+  endif()
+  # An empty ENVIRONMENT value would drop out of the list and shift every pair behind it.
+  if(env)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
+      WORKING_DIRECTORY ${dir}
+      PROPERTIES ENVIRONMENT "${env}" ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
+      WORKING_DIRECTORY ${dir}
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -1,5 +1,7 @@
 #include "scanner_link.h"
 
+#include "pipe_link.h"
+#include "serial_link.h"
 #include "usb_disk_discovery.h"
 
 namespace kestrane {
@@ -15,14 +17,20 @@ int OpenLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std:
     return OpenLinkByKind(platform, out, kind, port, baudMultiplier, packetSizeCode, deviceIndex);
 }
 
-int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t /*port*/,
-                   std::int32_t /*baudMultiplier*/, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
+int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
+                   std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
     if (packetSizeCode < 0 || packetSizeCode > kLargestPacketSizeCode) return -1;
     const std::int32_t packetSize = 32 << packetSizeCode;
-    // The serial and driver-pipe transports are not carried yet: only the
-    // USB-disk kind opens.
-    if (kind != LinkUsbDisk) return -1;
-    return OpenUsbDiskLink(platform, out, deviceIndex, packetSize);
+    switch (kind) {
+        case LinkPipes:
+            return OpenPipeLink(platform, out, deviceIndex, packetSize);
+        case LinkSerial:
+            return OpenSerialLink(platform, out, port, baudMultiplier, packetSize);
+        case LinkUsbDisk:
+            return OpenUsbDiskLink(platform, out, deviceIndex, packetSize);
+        default:
+            return -1;
+    }
 }
 
 int CloseLink(LinkHolder& link) {

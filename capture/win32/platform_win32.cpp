@@ -1,11 +1,12 @@
 // The platform seam over the Win32 API: drive types, CreateFileA, one
-// pass-through request per call and the SetupDi walk of the disk interfaces.
-#include <cstring>
+// pass-through request per call, the SetupDi walk of the disk interfaces, the
+// clock and the language. The serial port and the pipe driver have files of
+// their own.
 #include <memory>
-#include <new>
-#include <vector>
 
 #include "process_platform.h"
+#include "win32_handle.h"
+#include "win32_interface_set.h"
 #include "win32_scanner_platform.h"
 #include "win32_scsi_request.h"
 
@@ -20,54 +21,29 @@ constexpr GUID kDiskInterfaceGuid = {
 #if defined(__i386__)
 static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kInterfaceDetailHeaderSize);
 #endif
-static_assert(sizeof(HANDLE) <= sizeof(DeviceHandle));
-
-HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
-
 class Win32DiskInterfaceList final : public DiskInterfaceList {
 public:
-    Win32DiskInterfaceList(const Win32DeviceApi& api, HDEVINFO info) : api_(api), info_(info) {}
-    ~Win32DiskInterfaceList() override { api_.destroyDeviceInfoList(info_); }
-    Win32DiskInterfaceList(const Win32DiskInterfaceList&) = delete;
-    Win32DiskInterfaceList& operator=(const Win32DiskInterfaceList&) = delete;
+    Win32DiskInterfaceList(const Win32DeviceApi& api, HDEVINFO info, const GUID& interfaceClass)
+        : set_(api, info, interfaceClass) {}
 
     bool HasMember(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        return Member(index, member);
+        return set_.Member(index, member);
     }
 
     std::uint32_t DetailSize(std::uint32_t index) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (!Member(index, member)) return 0;
-        DWORD required = 0;
-        api_.getDeviceInterfaceDetail(info_, &member, nullptr, 0, &required, nullptr);
-        return required;
+        return set_.Member(index, member) ? set_.DetailSize(member) : 0;
     }
 
     std::optional<std::string> DevicePath(std::uint32_t index, std::uint32_t blockSize) override {
         SP_DEVICE_INTERFACE_DATA member;
-        if (blockSize < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) || !Member(index, member))
-            return std::nullopt;
-        // DWORD-aligned storage for the block.
-        std::vector<DWORD> storage((blockSize + sizeof(DWORD) - 1) / sizeof(DWORD));
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
-        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-        if (!api_.getDeviceInterfaceDetail(info_, &member, detail, blockSize, nullptr, nullptr)) {
-            return std::nullopt;
-        }
-        const std::size_t room = blockSize - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-        return std::string(detail->DevicePath, strnlen(detail->DevicePath, room));
+        if (!set_.Member(index, member)) return std::nullopt;
+        return set_.ReadPath(member, blockSize, nullptr);
     }
 
 private:
-    bool Member(std::uint32_t index, SP_DEVICE_INTERFACE_DATA& member) {
-        member = {};
-        member.cbSize = sizeof member;
-        return api_.enumDeviceInterfaces(info_, nullptr, &kDiskInterfaceGuid, index, &member) != FALSE;
-    }
-
-    const Win32DeviceApi& api_;
-    HDEVINFO info_;
+    Win32InterfaceSet set_;
 };
 
 }  // namespace
@@ -93,18 +69,16 @@ PassThroughResult Win32ScannerPlatform::PassThrough(DeviceHandle device, const P
 }
 
 std::unique_ptr<DiskInterfaceList> Win32ScannerPlatform::DiskInterfaces() {
-    const HDEVINFO info =
-        api_.getClassDevs(&kDiskInterfaceGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (info == INVALID_HANDLE_VALUE) return nullptr;
-    // Without memory for its owner the list would outlive the call.
-    std::unique_ptr<Win32DiskInterfaceList> list(new (std::nothrow) Win32DiskInterfaceList(api_, info));
-    if (!list) api_.destroyDeviceInfoList(info);
-    return list;
+    return OpenInterfaceList<Win32DiskInterfaceList>(api_, kDiskInterfaceGuid);
 }
 
 void Win32ScannerPlatform::Close(DeviceHandle device) { api_.closeHandle(ToHandle(device)); }
 
 void Win32ScannerPlatform::Sleep(std::uint32_t milliseconds) { api_.sleep(milliseconds); }
+
+std::uint32_t Win32ScannerPlatform::TickCount() { return api_.getTickCount(); }
+
+std::uint16_t Win32ScannerPlatform::SystemDefaultLangId() { return api_.getSystemDefaultLangId(); }
 
 }  // namespace win32
 

@@ -28,17 +28,19 @@ void CaptureScanner::SetDescription(std::vector<std::uint8_t> bytes) {
 ScsiAnswer CaptureScanner::Respond(const PassThroughRequest& request, std::span<const std::uint8_t> dataOut) {
     switch (request.cdb[0]) {
         case CdbWriteData:
-            return Accept(dataOut);
+            return Accept(request, dataOut);
         case CdbReadData:
-            return Deliver(request.transferLength);
+            return moduleAnswers_ ? module_->Respond(request, dataOut) : Deliver(request.transferLength);
         default:
             return ScsiAnswer::CheckCondition();
     }
 }
 
-ScsiAnswer CaptureScanner::Accept(std::span<const std::uint8_t> written) {
+ScsiAnswer CaptureScanner::Accept(const PassThroughRequest& write, std::span<const std::uint8_t> written) {
     const auto frame = ParseHostFrame(written);
     const auto request = frame ? ParseCaptureRequest(*frame) : std::nullopt;
+    moduleAnswers_ = !request && module_;
+    if (moduleAnswers_) return module_->Respond(write, written);
     if (!request) {
         ++rejected_;
         return ScsiAnswer::CheckCondition();

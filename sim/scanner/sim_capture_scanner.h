@@ -4,6 +4,8 @@
 // sensor bytes in two halves, a description page command with its 700 bytes.
 // Faults of the replies and of the halves are set up front; a hook runs inside
 // every accepted command, so a test can call into the library from there.
+// Frames that are no capture command go to the fingerprint module behind the
+// scanner when one is set (sim/module), and the reads after them bring its answers.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,7 @@ public:
     // Runs inside the write request of every accepted command, before the
     // scanner prepares its answer.
     void SetCommandHook(std::function<void(const AcceptedCommand&)> hook) { hook_ = std::move(hook); }
+    void SetModule(std::shared_ptr<ScsiResponder> module) { module_ = std::move(module); }
 
     const std::vector<AcceptedCommand>& Commands() const { return commands_; }
     int RejectedFrames() const { return rejected_; }
@@ -62,7 +65,7 @@ public:
     ScsiAnswer Respond(const PassThroughRequest& request, std::span<const std::uint8_t> dataOut) override;
 
 private:
-    ScsiAnswer Accept(std::span<const std::uint8_t> written);
+    ScsiAnswer Accept(const PassThroughRequest& request, std::span<const std::uint8_t> written);
     ScsiAnswer Deliver(std::uint32_t asked);
     std::vector<std::uint8_t> AckFrame() const;
     std::vector<std::uint8_t> DescriptionTransfer(std::uint8_t page) const;
@@ -73,6 +76,8 @@ private:
     AckFault ackFault_ = AckFault::None;
     std::map<std::uint8_t, BulkFault> bulkFaults_;
     std::function<void(const AcceptedCommand&)> hook_;
+    std::shared_ptr<ScsiResponder> module_;
+    bool moduleAnswers_ = false;  // the reads go to the module until the next capture command
 
     // The answer to the last command, handed out over the following reads.
     std::vector<std::uint8_t> pending_;

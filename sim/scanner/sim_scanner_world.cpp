@@ -75,15 +75,35 @@ std::optional<DeviceId> SimScannerWorld::DeviceAt(const std::string& path) const
 DeviceHandle SimScannerWorld::Open(const std::string& path) {
     openAttempts_.push_back(path);
     const auto device = DeviceAt(path);
-    if (!device || !devices_.at(*device).opens) return kInvalidDevice;
-    const DeviceHandle handle = nextHandle_;
+    if (device) {
+        if (!devices_.at(*device).opens) return kInvalidDevice;
+        return AddHandle({Target::Disk, *device, path});
+    }
+    const auto pipe = PipeAt(path);
+    return pipe ? AddHandle(*pipe) : kInvalidDevice;
+}
+
+DeviceHandle SimScannerWorld::AddHandle(OpenHandle handle) {
+    const DeviceHandle value = nextHandle_;
     nextHandle_ += 4;
-    handles_[handle] = OpenHandle{*device, path};
-    return handle;
+    handles_[value] = std::move(handle);
+    return value;
+}
+
+const SimScannerWorld::OpenHandle* SimScannerWorld::HandleOf(DeviceHandle device, Target target) const {
+    const auto handle = handles_.find(device);
+    if (handle == handles_.end() || handle->second.target != target) return nullptr;
+    return &handle->second;
 }
 
 void SimScannerWorld::Close(DeviceHandle device) {
-    if (handles_.erase(device) == 0) ++unknownCloses_;
+    const auto handle = handles_.find(device);
+    if (handle == handles_.end()) {
+        ++unknownCloses_;
+        return;
+    }
+    closed_.push_back(handle->second.path);
+    handles_.erase(handle);
 }
 
 std::unique_ptr<DiskInterfaceList> SimScannerWorld::DiskInterfaces() {
@@ -97,21 +117,21 @@ PassThroughResult SimScannerWorld::PassThrough(DeviceHandle device, const PassTh
         const auto* bytes = static_cast<const std::uint8_t*>(request.data);
         record.dataOut.assign(bytes, bytes + request.transferLength);
     }
-    const auto handle = handles_.find(device);
-    if (handle != handles_.end()) record.path = handle->second.path;
+    const OpenHandle* handle = HandleOf(device, Target::Disk);
+    if (handle != nullptr) record.path = handle->path;
     requests_.push_back(record);
 
     const auto fault = faults_.find(static_cast<int>(requests_.size()));
     const RequestFault* strike = fault == faults_.end() ? nullptr : &fault->second;
-    if (handle == handles_.end() || (strike && strike->kind == RequestFault::Kind::Fail)) return {};
+    if (handle == nullptr || (strike && strike->kind == RequestFault::Kind::Fail)) return {};
     if (strike && strike->kind == RequestFault::Kind::CheckCondition) return {true, kCheckCondition, 0};
-    return Carry(handle->second, request, requests_.back().dataOut, strike);
+    return Carry(*handle, request, requests_.back().dataOut, strike);
 }
 
 PassThroughResult SimScannerWorld::Carry(const OpenHandle& handle, const PassThroughRequest& request,
                                          const std::vector<std::uint8_t>& dataOut,
                                          const RequestFault* fault) {
-    const ScsiAnswer answer = devices_.at(handle.device).responder->Respond(request, dataOut);
+    const ScsiAnswer answer = devices_.at(handle.index).responder->Respond(request, dataOut);
     if (!answer.completed) return {};
     std::uint32_t moved = request.transferLength;
     if (request.direction == DataDirection::In) {

@@ -1,13 +1,15 @@
 // The seam under the scanner link: the few operating-system calls that the
-// USB-disk transport needs. The Win32 file implements it over the real API;
-// the simulator in sim/scanner implements it for tests. Nothing above this
-// seam includes windows.h.
+// USB-disk, serial and driver-pipe transports need, and the clock and language
+// they consult. The Win32 files implement it over the real API; the simulator
+// in sim/scanner implements it for tests. Nothing above this seam includes
+// windows.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "packet_transport.h"
@@ -74,6 +76,56 @@ public:
 // The smallest detail block: the 4-byte size field and one path character.
 inline constexpr std::uint32_t kInterfaceDetailHeaderSize = 5;
 
+// A serial port's DCB as GetCommState read it: the four line fields that the
+// serial link sets, and the whole structure, so that SetCommState writes back
+// every other field as the port had it.
+inline constexpr std::size_t kCommStateSize = 28;
+inline constexpr std::uint8_t kNoParity = 0;
+inline constexpr std::uint8_t kTwoStopBits = 2;
+
+struct CommState {
+    std::uint32_t baudRate = 0;
+    std::uint8_t byteSize = 0;
+    std::uint8_t parity = 0;
+    std::uint8_t stopBits = 0;
+    std::array<std::uint8_t, kCommStateSize> dcb{};
+};
+
+// COMMTIMEOUTS, in milliseconds.
+struct CommTimeouts {
+    std::uint32_t readIntervalTimeout = 0;
+    std::uint32_t readTotalTimeoutMultiplier = 0;
+    std::uint32_t readTotalTimeoutConstant = 0;
+    std::uint32_t writeTotalTimeoutMultiplier = 0;
+    std::uint32_t writeTotalTimeoutConstant = 0;
+};
+
+// The PurgeComm flags.
+enum PurgeFlag : std::uint32_t {
+    PurgeTxAbort = 0x1,
+    PurgeRxAbort = 0x2,
+    PurgeTxClear = 0x4,
+    PurgeRxClear = 0x8,
+};
+
+// How the enumeration of one member of an interface list ended.
+enum class InterfaceMember { Present, NoMoreItems, Failed };
+
+// The present interfaces of the vendor pipe driver's class, walked by member
+// index. Released by its destructor on every path.
+class PipeInterfaceList {
+public:
+    virtual ~PipeInterfaceList() = default;
+    virtual InterfaceMember Enumerate(std::uint32_t index) = 0;
+    // The member's device path, its detail sized and then read; none when the detail cannot be read.
+    virtual std::optional<std::string> DevicePath(std::uint32_t index) = 0;
+};
+
+// The record that announces every pipe transfer to the driver, and the driver's answer.
+inline constexpr std::size_t kPipeControlRequestSize = 74;
+inline constexpr std::size_t kPipeControlReplySize = 10;
+using PipeControlBytes = std::array<std::uint8_t, kPipeControlRequestSize>;
+
 class ScannerPlatform {
 public:
     virtual ~ScannerPlatform() = default;
@@ -81,11 +133,39 @@ public:
     virtual DriveType DriveTypeOf(const std::string& rootName) = 0;
     // Opens a drive or device path for reading and writing, shared; kInvalidDevice on failure.
     virtual DeviceHandle Open(const std::string& path) = 0;
+    // Opens a port for reading and writing, not shared; kInvalidDevice on failure.
+    virtual DeviceHandle OpenExclusive(const std::string& path) = 0;
     virtual PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) = 0;
     // The present disk interfaces; null when the list cannot be had.
     virtual std::unique_ptr<DiskInterfaceList> DiskInterfaces() = 0;
     virtual void Close(DeviceHandle device) = 0;
+
+    // ReadFile and WriteFile: false when the call fails; `transferred` is the count the call reports.
+    virtual bool ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer,
+                          std::uint32_t& transferred) = 0;
+    virtual bool WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                           std::uint32_t& transferred) = 0;
+
+    virtual bool PurgeComm(DeviceHandle port, std::uint32_t flags) = 0;
+    virtual bool GetCommState(DeviceHandle port, CommState& state) = 0;
+    virtual bool SetCommState(DeviceHandle port, const CommState& state) = 0;
+    virtual bool GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) = 0;
+    virtual bool SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) = 0;
+    // Clears the port's line error state; false when the call fails.
+    virtual bool ClearCommError(DeviceHandle port) = 0;
+
+    // The present interfaces of the pipe driver's class; null when the list cannot be had.
+    virtual std::unique_ptr<PipeInterfaceList> PipeInterfaces() = 0;
+    // The driver's control request 0x222014 on an opened pipe device, answered into a
+    // 10-byte buffer that nobody reads; false when the request fails.
+    virtual bool PipeControl(DeviceHandle device, const PipeControlBytes& request) = 0;
+
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Milliseconds since the system started, as GetTickCount gives them: unsigned, wrapping after 49.7 days,
+    // so waits compare differences.
+    virtual std::uint32_t TickCount() = 0;
+    // The system's default language identifier, as GetSystemDefaultLangID gives it.
+    virtual std::uint16_t SystemDefaultLangId() = 0;
 };
 
 }  // namespace kestrane

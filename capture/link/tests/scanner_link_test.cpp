@@ -52,7 +52,7 @@ TEST_F(ScannerLinkTest, RefusedOpensLeaveTheHolderAndOpenNothing) {
     };
     for (const Case c :
          {Case{"unknown kind", 3, 2, 0}, Case{"negative kind", -1, 2, 0},
-          Case{"pipes not carried", LinkPipes, 2, 0}, Case{"serial not carried", LinkSerial, 2, 0},
+          Case{"no pipe device", LinkPipes, 2, 0}, Case{"no serial port", LinkSerial, 2, 0},
           Case{"negative size code", LinkUsbDisk, -1, 0},
           Case{"size code past the field", LinkUsbDisk, 40, 0},
           Case{"negative device index", LinkUsbDisk, 2, -1}, Case{"no such scanner", LinkUsbDisk, 2, 2}}) {

@@ -1,6 +1,7 @@
 // The platform seam over the Win32 API. Every call goes through a table of
 // the Win32 functions it uses, so that a test can run the very code of this
-// edge, the pass-through buffers included, over a device of its own.
+// edge, the pass-through buffers, DCBs and pipe control requests included,
+// over a device of its own.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,16 @@ struct Win32DeviceApi {
         ::SetupDiGetDeviceInterfaceDetailA;
     decltype(&::SetupDiDestroyDeviceInfoList) destroyDeviceInfoList = ::SetupDiDestroyDeviceInfoList;
     decltype(&::Sleep) sleep = ::Sleep;
+    decltype(&::GetTickCount) getTickCount = ::GetTickCount;
+    decltype(&::GetSystemDefaultLangID) getSystemDefaultLangId = ::GetSystemDefaultLangID;
+    decltype(&::ReadFile) readFile = ::ReadFile;
+    decltype(&::WriteFile) writeFile = ::WriteFile;
+    decltype(&::PurgeComm) purgeComm = ::PurgeComm;
+    decltype(&::GetCommState) getCommState = ::GetCommState;
+    decltype(&::SetCommState) setCommState = ::SetCommState;
+    decltype(&::GetCommTimeouts) getCommTimeouts = ::GetCommTimeouts;
+    decltype(&::SetCommTimeouts) setCommTimeouts = ::SetCommTimeouts;
+    decltype(&::ClearCommError) clearCommError = ::ClearCommError;
 };
 
 class Win32ScannerPlatform final : public ScannerPlatform {
@@ -36,6 +47,24 @@ public:
     std::unique_ptr<DiskInterfaceList> DiskInterfaces() override;
     void Close(DeviceHandle device) override;
     void Sleep(std::uint32_t milliseconds) override;
+    std::uint32_t TickCount() override;
+    std::uint16_t SystemDefaultLangId() override;
+
+    // win32_serial_port.cpp
+    DeviceHandle OpenExclusive(const std::string& path) override;
+    bool ReadFile(DeviceHandle device, std::span<std::uint8_t> buffer, std::uint32_t& transferred) override;
+    bool WriteFile(DeviceHandle device, std::span<const std::uint8_t> bytes,
+                   std::uint32_t& transferred) override;
+    bool PurgeComm(DeviceHandle port, std::uint32_t flags) override;
+    bool GetCommState(DeviceHandle port, CommState& state) override;
+    bool SetCommState(DeviceHandle port, const CommState& state) override;
+    bool GetCommTimeouts(DeviceHandle port, CommTimeouts& timeouts) override;
+    bool SetCommTimeouts(DeviceHandle port, const CommTimeouts& timeouts) override;
+    bool ClearCommError(DeviceHandle port) override;
+
+    // win32_pipe_driver.cpp
+    std::unique_ptr<PipeInterfaceList> PipeInterfaces() override;
+    bool PipeControl(DeviceHandle device, const PipeControlBytes& request) override;
 
 private:
     Win32DeviceApi api_;

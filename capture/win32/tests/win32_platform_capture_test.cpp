@@ -14,27 +14,15 @@
 #include "capture_oracle.h"
 #include "sim_bench.h"
 #include "win32_scanner_platform.h"
+#include "world_win32_api.h"
 
 namespace kestrane::win32 {
 namespace {
 
-// The simulated machine that the replaced functions talk to; one per test.
-sim::SimScannerWorld* g_world = nullptr;
-
-HANDLE AsHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
-DeviceHandle AsDevice(HANDLE handle) { return reinterpret_cast<DeviceHandle>(handle); }
+using simulated::AsDevice;
+using simulated::g_world;
 
 UINT WINAPI SimGetDriveType(LPCSTR root) { return static_cast<UINT>(g_world->DriveTypeOf(root)); }
-
-HANDLE WINAPI SimCreateFile(LPCSTR path, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
-    const DeviceHandle device = g_world->Open(path);
-    return device == kInvalidDevice ? INVALID_HANDLE_VALUE : AsHandle(device);
-}
-
-BOOL WINAPI SimCloseHandle(HANDLE handle) {
-    g_world->Close(AsDevice(handle));
-    return TRUE;
-}
 
 // Reads the request out of the buffer the edge filled, as the port driver
 // would, and writes the status and the reported length back into it.
@@ -60,8 +48,8 @@ HDEVINFO WINAPI NoDeviceList(const GUID*, PCSTR, HWND, DWORD) { return INVALID_H
 Win32DeviceApi SimulatedApi() {
     Win32DeviceApi api;
     api.getDriveType = SimGetDriveType;
-    api.createFile = SimCreateFile;
-    api.closeHandle = SimCloseHandle;
+    api.createFile = simulated::WorldCreateFile;
+    api.closeHandle = simulated::WorldCloseHandle;
     api.deviceIoControl = SimDeviceIoControl;
     api.getClassDevs = NoDeviceList;
     return api;

@@ -19,8 +19,8 @@ int OpenLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std:
 
 int OpenLinkByKind(ScannerPlatform& platform, LinkHolder& out, std::int32_t kind, std::int32_t port,
                    std::int32_t baudMultiplier, std::int32_t packetSizeCode, std::int32_t deviceIndex) {
-    if (packetSizeCode < 0 || packetSizeCode > kLargestPacketSizeCode) return -1;
-    const std::int32_t packetSize = 32 << packetSizeCode;
+    const std::int32_t packetSize = PacketSizeOfCode(packetSizeCode);
+    if (packetSize == 0) return -1;
     switch (kind) {
         case LinkPipes:
             return OpenPipeLink(platform, out, deviceIndex, packetSize);
@@ -42,6 +42,11 @@ int CloseLink(LinkHolder& link) {
 std::int32_t LinkKindOf(const ScannerLink* link) { return link != nullptr ? link->kind() : -1; }
 
 std::int32_t LinkPacketSize(const ScannerLink* link) { return link != nullptr ? link->packetSize() : -1; }
+
+std::int32_t PacketSizeOfCode(std::int32_t code) {
+    if (code < 0 || code > kLargestPacketSizeCode) return 0;
+    return std::int32_t{32} << code;
+}
 
 int SetLinkPacketSize(ScannerLink* link, std::int32_t packetSize) {
     if (link == nullptr) return -1;

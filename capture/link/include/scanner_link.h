@@ -50,4 +50,8 @@ std::int32_t LinkKindOf(const ScannerLink* link);
 std::int32_t LinkPacketSize(const ScannerLink* link);
 int SetLinkPacketSize(ScannerLink* link, std::int32_t packetSize);
 
+// The packet size of a size code, 32 << code; 0 for a code whose size does not fit
+// the signed 32-bit field (below 0 or above 25).
+std::int32_t PacketSizeOfCode(std::int32_t code);
+
 }  // namespace kestrane

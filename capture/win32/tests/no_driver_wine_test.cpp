@@ -7,21 +7,14 @@
 #include "open_handles.h"
 #include "pipe_link.h"
 #include "process_platform.h"
+#include "removable_drives.h"
 #include "usb_disk_discovery.h"
 
 namespace kestrane {
 namespace {
 
+using testing::AnyRemovableOrCdDrive;
 using testing::OpenHandles;
-
-bool AnyRemovableOrCdDrive() {
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        const char root[] = {letter, ':', '\\', 0};
-        const UINT type = GetDriveTypeA(root);
-        if (type == DRIVE_REMOVABLE || type == DRIVE_CDROM) return true;
-    }
-    return false;
-}
 
 TEST(NoDriverUnderWine, PipeDevicesAreNotCountedAndDoNotOpen) {
     const int before = OpenHandles();

@@ -139,8 +139,10 @@ setup_wine_environment
 start_xvfb
 # Discovery of the Wine tests runs Wine, so the environment above must be set.
 cmake --build --preset win32
-# Benchmarks print figures for a person to read; they are not tests.
-run_tests win32 -LE bench
+# Benchmarks print figures for a person to read; they are not tests. On a loaded machine a Wine test process
+# has been seen to crash in the process exit after its test passed (not reproduced in 1,500 reruns): each
+# Wine test gets one more run, so that only a test that fails twice fails the run.
+run_tests win32 -LE bench --repeat until-pass:2
 
 build_preset fuzz
 run_tests fuzz

@@ -2,8 +2,10 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "module_transfers.h"
+#include "whole_file.h"
 
 namespace kestrane {
 namespace {
@@ -40,13 +42,14 @@ ModuleResult UpCharToFile(ScannerLink* link, std::uint32_t address, int bufferId
     std::size_t length = 0;
     const ModuleResult result = CmdUpChar(link, address, bufferId, bytes, &length);
     if (result != kModuleOk) return result;
-    std::FILE* file = path == nullptr ? nullptr : std::fopen(path, "wb");
-    if (file == nullptr) return kFileNotCreated;
-    const bool written = std::fwrite(bytes.data(), 1, length, file) == length;
-    // A full disk may show only when the buffered bytes go out at the close.
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return kModuleOk;
-    std::remove(path);
+    switch (module::WriteWholeFile(path, std::span<const std::uint8_t>(bytes).first(length))) {
+        case module::FileWrite::Written:
+            return kModuleOk;
+        case module::FileWrite::NotCreated:
+            return kFileNotCreated;
+        case module::FileWrite::Short:
+            break;
+    }
     return kFileWriteShort;
 }
 

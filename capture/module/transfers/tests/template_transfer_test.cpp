@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "file_size_limit.h"
 #include "module_transfers.h"
 #include "transfer_bench.h"
 #include "transfer_chunk_size.h"
@@ -245,6 +246,21 @@ TEST_F(TemplateFiles, RoundTripOnEveryLink) {
         std::remove(path.c_str());
     }
 }
+
+#if !defined(_WIN32)
+TEST_F(TemplateFiles, AFullDiskGivesMinusEightAndLeavesNoFile) {
+    ModuleOnLink on(LinkSerial);
+    const auto stored = Pattern(512, 8);
+    std::copy(stored.begin(), stored.end(), on.module().CharBuffer(1).begin());
+    const std::string path = Path("full.tpl");
+    {
+        kestrane::testing::FileSizeLimit full(100);
+        EXPECT_EQ(UpCharToFile(on.link(), kModuleAddress, 1, path.c_str()), -8);
+    }
+    std::ifstream left(path);
+    EXPECT_FALSE(left.good()) << "the half-written template is removed";
+}
+#endif
 
 TEST_F(TemplateFiles, Failures) {
     ModuleOnLink on(LinkSerial);

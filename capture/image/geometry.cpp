@@ -1,20 +1,18 @@
 #include "geometry.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <cstring>
 
-#include "geometry_tables.h"
+#include "geometry_rows.h"
+#include "simd_path.h"
 
 namespace kestrane::image {
 namespace {
 
-// The blend reads sensor rows r and r + 1 and columns x and x + 1: prove once,
-// for every row, that this stays inside the buffer, so the loop needs no checks.
-constexpr std::uint32_t LastColumn(int i) {
-    return ((kFrameWidth - 1) * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i]) >> 10;
-}
+using geometry_rows::kFirstWholeRow;
+using geometry_rows::LastColumn;
+
+// Prove once, for every row, that the blend stays inside the buffer, so the
+// loops need no checks.
 constexpr bool SourceStaysInsideBuffer() {
     for (int i = 1; i < kFrameHeight; ++i) {
         if (LastColumn(i) + 1 >= kSensorStride) return false;
@@ -25,22 +23,6 @@ constexpr bool SourceStaysInsideBuffer() {
     return true;
 }
 static_assert(SourceStaysInsideBuffer());
-
-// A row may be blended as a whole (both sensor rows first, then the columns)
-// only when every sensor byte its pixels use lies below its own output row:
-// then neither the rows written before it nor its own earlier columns have
-// touched them. The rows above the unbroken run of such rows at the bottom keep
-// the pixel-by-pixel order.
-constexpr std::size_t LastSourceByte(int i) {
-    return (kGeometrySourceRow[i] + 1) * std::size_t{kSensorStride} + LastColumn(i) + 1;
-}
-constexpr int FirstWholeRow() {
-    int first = kFrameHeight;
-    while (first > 1 && LastSourceByte(first - 1) < std::size_t(first - 1) * kFrameWidth) --first;
-    return first;
-}
-constexpr int kFirstWholeRow = FirstWholeRow();
-static_assert(kFirstWholeRow <= 3, "only rows 1 and 2 read bytes the correction has replaced");
 
 // The blend of output pixel (i, j) in the order written: reads the buffer as
 // it stands at that moment.
@@ -64,101 +46,26 @@ void BlendPixelByPixel(std::uint8_t* buf, int i) {
     }
 }
 
-// Within eight neighbouring columns the sensor column falls behind the output
-// column by at most two, as the step is at least 944/1024: prove it for every
-// row that is blended as a whole, so eight pixels are picked from three loads.
-constexpr int kLanes = 8;
-constexpr bool LagStaysBelowThree() {
-    for (int i = 1; i < kFrameHeight; ++i) {
-        for (int j0 = 0; j0 < kFrameWidth; j0 += kLanes) {
-            const std::uint32_t base = j0 * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i];
-            for (int l = 0; l < kLanes; ++l) {
-                const int behind = l - static_cast<int>(((base & 1023) + l * kGeometryStep[i]) >> 10);
-                if (behind < 0 || behind > 2) return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(LagStaysBelowThree());
+using WholeRowBlend = void (*)(std::uint8_t*, int);
 
-// The same sum factored the other way: first V(x) = upper[x] wy + lower[x] gy
-// for every sensor column (at most 255 x 8, 16 bits), then each pixel is
-// (V(x) gx + V(x + 1) fx) >> 6, the same integer (at most 255 x 64).
-void BlendWholeRow(std::uint8_t* buf, int i) {
-    const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
-    const std::uint8_t* const lower = upper + kSensorStride;
-    // Sensor columns 0..255 of both rows, 16 at a time: inside the buffer by
-    // the check above. Eight zero entries on either side let the column
-    // loads below start up to two before column 0 and end past column 255.
-    constexpr int kPad = 8;
-    alignas(16) std::uint16_t values[kPad + kFrameWidth + kPad];
-    std::uint16_t* const v = values + kPad;
-    _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_setzero_si128());
-    _mm_store_si128(reinterpret_cast<__m128i*>(v + kFrameWidth), _mm_setzero_si128());
-    const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
-    const __m128i zero = _mm_setzero_si128();
-    // upper wy + lower (8 - wy) as 8 lower + wy (upper - lower), wrapping alike.
-    for (int x = 0; x < kFrameWidth; x += 16) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
-        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
-        const __m128i pLow = _mm_unpacklo_epi8(p, zero);
-        const __m128i rLow = _mm_unpacklo_epi8(r, zero);
-        const __m128i pHigh = _mm_unpackhi_epi8(p, zero);
-        const __m128i rHigh = _mm_unpackhi_epi8(r, zero);
-        const __m128i low =
-            _mm_add_epi16(_mm_slli_epi16(rLow, 3), _mm_mullo_epi16(_mm_sub_epi16(pLow, rLow), wy));
-        const __m128i high =
-            _mm_add_epi16(_mm_slli_epi16(rHigh, 3), _mm_mullo_epi16(_mm_sub_epi16(pHigh, rHigh), wy));
-        _mm_store_si128(reinterpret_cast<__m128i*>(v + x), low);
-        _mm_store_si128(reinterpret_cast<__m128i*>(v + x + 8), high);
+WholeRowBlend WholeRowBlendOf(SimdPath path) {
+    switch (path) {
+        case SimdPath::kAvx2:
+            return geometry_rows::BlendWholeRowAvx2;
+        case SimdPath::kSsse3:
+            return geometry_rows::BlendWholeRowSsse3;
+        case SimdPath::kSse2:
+            break;
     }
-
-    // Eight columns at a time. With base the position of the first, column l
-    // is at (base & 1023) + l step past the start of sensor column base >> 10,
-    // all within 16 bits; it lags column l of a plain copy by 0, 1 or 2.
-    const int step = kGeometryStep[i];
-    const __m128i offsets = _mm_setr_epi16(0, static_cast<short>(step), static_cast<short>(2 * step),
-                                           static_cast<short>(3 * step), static_cast<short>(4 * step),
-                                           static_cast<short>(5 * step), static_cast<short>(6 * step),
-                                           static_cast<short>(7 * step));
-    const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i seven = _mm_set1_epi16(7);
-    std::uint32_t base = kGeometryStart[i];
-    std::uint8_t* const out = buf + i * kFrameWidth;
-    for (int j = 0; j < kFrameWidth; j += kLanes, base += kLanes * step) {
-        const __m128i within = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(base & 1023)), offsets);
-        const __m128i fx = _mm_and_si128(_mm_srli_epi16(within, 7), seven);
-        const __m128i behind = _mm_sub_epi16(lanes, _mm_srli_epi16(within, 10));
-        const __m128i lagOne = _mm_cmpeq_epi16(behind, one);
-        const __m128i lagTwo = _mm_cmpgt_epi16(behind, one);
-        const std::uint16_t* const at = v + (base >> 10);
-        const __m128i back2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 2));
-        const __m128i back1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        // The lags exclude one another, so each swap below acts alone.
-        const __m128i left =
-            _mm_xor_si128(_mm_xor_si128(here, _mm_and_si128(_mm_xor_si128(here, back1), lagOne)),
-                          _mm_and_si128(_mm_xor_si128(here, back2), lagTwo));
-        const __m128i right =
-            _mm_xor_si128(_mm_xor_si128(ahead, _mm_and_si128(_mm_xor_si128(ahead, here), lagOne)),
-                          _mm_and_si128(_mm_xor_si128(ahead, back1), lagTwo));
-        // 8 left + fx (right - left) = left gx + right fx; the difference may
-        // wrap, but the sum is within 0..255 x 64, so 16-bit arithmetic gives it.
-        const __m128i sum =
-            _mm_add_epi16(_mm_slli_epi16(left, 3), _mm_mullo_epi16(fx, _mm_sub_epi16(right, left)));
-        const __m128i pixels = _mm_srli_epi16(sum, 6);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(pixels, pixels));
-    }
+    return geometry_rows::BlendWholeRowSse2;
 }
 
 }  // namespace
 
 void CorrectGeometry(std::span<std::uint8_t, kFrameBytes> buffer) {
     std::uint8_t* const buf = buffer.data();
-    for (int i = kFrameHeight - 1; i >= kFirstWholeRow; --i) BlendWholeRow(buf, i);
+    const WholeRowBlend blend = WholeRowBlendOf(ActiveSimdPath());
+    for (int i = kFrameHeight - 1; i >= kFirstWholeRow; --i) blend(buf, i);
     for (int i = kFirstWholeRow - 1; i >= 1; --i) BlendPixelByPixel(buf, i);
 }
 

@@ -1,6 +1,7 @@
 #include "grey_bmp.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace kestrane::image {
@@ -18,6 +19,16 @@ void PutLe16(std::uint8_t* at, std::uint16_t value) {
 void PutLe32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
+
+// Entry n is blue n, green n, red n, reserved 0.
+constexpr std::array<std::uint8_t, kGreyBmpPaletteBytes> MakeGreyPalette() {
+    std::array<std::uint8_t, kGreyBmpPaletteBytes> palette{};
+    for (int n = 0; n < 256; ++n) {
+        palette[4 * n] = palette[4 * n + 1] = palette[4 * n + 2] = static_cast<std::uint8_t>(n);
+    }
+    return palette;
+}
+constexpr std::array<std::uint8_t, kGreyBmpPaletteBytes> kGreyPalette = MakeGreyPalette();
 
 }  // namespace
 
@@ -42,12 +53,8 @@ void WriteGreyBmpHeader(std::span<std::uint8_t, kGreyBmpHeaderBytes> destination
     PutLe32(d + 22, static_cast<std::uint32_t>(height));
     PutLe16(d + 26, kPlanes);
     PutLe16(d + 28, kBitsPerPixel);
-    // Palette: entry n is blue n, green n, red n, reserved 0.
-    std::uint8_t* palette = d + kGreyBmpFileHeaderBytes + kGreyBmpInfoHeaderBytes;
-    for (int n = 0; n < 256; ++n, palette += 4) {
-        palette[0] = palette[1] = palette[2] = static_cast<std::uint8_t>(n);
-        palette[3] = 0;
-    }
+    std::copy(kGreyPalette.begin(), kGreyPalette.end(),
+              d + kGreyBmpFileHeaderBytes + kGreyBmpInfoHeaderBytes);
 }
 
 int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t> image, int width,
@@ -60,6 +67,18 @@ int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8
     for (int r = 0; r < height; ++r) {
         std::copy_n(image.data() + r * rowBytes, rowBytes, pixels + (height - 1 - r) * rowBytes);
     }
+    return 1;
+}
+
+int BuildToneMappedBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t, kFrameBytes> frame,
+                       const FrameWindow& window, const ToneTable& tone) {
+    const std::size_t total = FitsFrame(window) ? GreyBmpBytes(window.width, window.height) : 0;
+    if (total == 0 || destination.size() < total) return 0;
+    if (!CopyToneMappedWindow(frame, window, tone, WindowRows::kAsInFrame,
+                              destination.subspan(kGreyBmpHeaderBytes, total - kGreyBmpHeaderBytes))) {
+        return 0;
+    }
+    WriteGreyBmpHeader(destination.first<kGreyBmpHeaderBytes>(), window.width, window.height);
     return 1;
 }
 

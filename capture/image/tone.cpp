@@ -6,16 +6,91 @@
 namespace kestrane::image {
 namespace {
 
-constexpr int kToneFloor = 4;
-constexpr int kToneCeiling = 251;
+constexpr int kDefaultContrastMiddle = 127;
 
 int BrightnessOffset(int brightness) {
     const int index = brightness < 127 ? brightness : brightness + 1;
     return 2 * kBrightnessCurve[index] - 255;
 }
 
-std::uint8_t ShiftedTone(int v, int shift) {
-    return static_cast<std::uint8_t>(v == 0 ? kToneFloor : std::clamp(v + shift, kToneFloor, kToneCeiling));
+// Within 0..255 the stretch at contrast c is, exactly, 127 + 2c (u - 127) / 255
+// rounded down, that is (2c u + 32385 - 254c) / 255 rounded down. Its 16-bit
+// form holds while the numerator is within 0..65534: u outside the bounds
+// below gives a result that the hold within 4..251 makes the same as at the
+// bound (below 0 it is at most 1, above 65534 at least 255).
+ToneSteps StretchSteps(int shift, int contrast) {
+    ToneSteps steps;
+    steps.shift = shift;
+    if (contrast == kDefaultContrastMiddle) return steps;
+    steps.stretch = true;
+    const int times = 2 * contrast;
+    // One more, for the division's form (see Stretched).
+    const int plus = 32385 - 254 * contrast + 1;
+    steps.times = static_cast<std::uint16_t>(times);
+    steps.plus = static_cast<std::uint16_t>(plus);
+    int low = 0;
+    while (low < 255 && times * low + plus < 0) ++low;
+    int high = 255;
+    while (high > low && times * high + plus > 65535) --high;
+    steps.low = static_cast<std::uint8_t>(low);
+    steps.high = static_cast<std::uint8_t>(high);
+    return steps;
+}
+
+// The stretched value before the dips, of u already held within low..high.
+int Stretched(const ToneSteps& steps, int u) {
+    // n is the numerator plus one: for n - 1 = 255 k + r (r in 0..254, k at
+    // most 257), n 257 / 65536 = k + (257 (r + 1) - k) / 65536 rounds down to
+    // k, so one 16-bit multiply gives the quotient.
+    const std::uint32_t n = static_cast<std::uint16_t>(u * steps.times + steps.plus);
+    // The SIMD code packs with unsigned saturation.
+    return std::min<int>((n * 257) >> 16, 255);
+}
+
+int HeldForStretch(const ToneSteps& steps, int v) {
+    return std::clamp(std::clamp(v + steps.shift, 0, 255), int{steps.low}, int{steps.high});
+}
+
+inline std::uint8_t StepsResult(const ToneSteps& steps, int v) {
+    if (v == 0) return kToneFloor;
+    int y = std::clamp(v + steps.shift, 0, 255);
+    if (steps.stretch) {
+        const int u = HeldForStretch(steps, v);
+        y = Stretched(steps, u);
+        // Each matching dip takes one off, wrapping as a byte does.
+        for (int d = 0; d < steps.dipCount; ++d) y = (y - (steps.dips[d] == u)) & 0xFF;
+    }
+    return static_cast<std::uint8_t>(std::clamp<int>(y, kToneFloor, kToneCeiling));
+}
+
+// Adds the dips that make the steps give map's entries; false when some
+// entry differs by more than one dip.
+bool FindDips(ToneSteps& steps, const std::array<std::uint8_t, 256>& map) {
+    for (int v = 1; v < 256; ++v) {
+        if (StepsResult(steps, v) == map[v]) continue;
+        if (!steps.stretch || steps.dipCount == kMaxToneDips) return false;
+        steps.dips[steps.dipCount++] = static_cast<std::uint8_t>(HeldForStretch(steps, v));
+    }
+    return true;
+}
+
+// The contrast's factor, 1 + k: 1 at the default (the exact middle), 0 to 2
+// otherwise.
+double StretchFactor(int contrast) {
+    const double c = contrast == kDefaultContrastMiddle ? 127.5 : contrast;
+    const double k = (2 * c - 255) / 255;
+    return 1 + k;
+}
+
+// MapTone with the brightness offset and the contrast's factor given.
+std::uint8_t MapToneWith(int v, int offset, double factor) {
+    int value = v;
+    if (value != 0) {
+        value = std::clamp(value + offset, 0, 255);
+        const double stretched = (value - 127) * factor + 127;
+        value = std::clamp(static_cast<int>(stretched), 0, 255);
+    }
+    return static_cast<std::uint8_t>(std::clamp<int>(value, kToneFloor, kToneCeiling));
 }
 
 }  // namespace
@@ -26,24 +101,26 @@ std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast) {
     // A release build without the asserts still never reads outside the curve.
     brightness = std::clamp(brightness, 0, 255);
     contrast = std::clamp(contrast, 0, 255);
-    // The default contrast is the exact middle, so it leaves pixels unchanged.
-    const double c = contrast == 127 ? 127.5 : contrast;
-    const double k = (2 * c - 255) / 255;
-    int value = v;
-    if (value != 0) {
-        value = std::clamp(value + BrightnessOffset(brightness), 0, 255);
-        const double stretched = (value - 127) * (1 + k) + 127;
-        value = std::clamp(static_cast<int>(stretched), 0, 255);
-    }
-    return static_cast<std::uint8_t>(std::clamp(value, kToneFloor, kToneCeiling));
+    return MapToneWith(v, BrightnessOffset(brightness), StretchFactor(contrast));
 }
 
+std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v) { return StepsResult(steps, v); }
+
 ToneTable::ToneTable(int brightness, int contrast) {
-    for (int v = 0; v < 256; ++v) map_[v] = MapTone(static_cast<std::uint8_t>(v), brightness, contrast);
-    const int shift = BrightnessOffset(std::clamp(brightness, 0, 255));
-    bool shifted = true;
-    for (int v = 0; v < 256; ++v) shifted = shifted && map_[v] == ShiftedTone(v, shift);
-    if (shifted) shift_ = shift;
+    assert(brightness >= 0 && brightness <= 255);
+    assert(contrast >= 0 && contrast <= 255);
+    brightness = std::clamp(brightness, 0, 255);
+    contrast = std::clamp(contrast, 0, 255);
+    const int offset = BrightnessOffset(brightness);
+    const double factor = StretchFactor(contrast);
+    for (int v = 0; v < 256; ++v) map_[v] = MapToneWith(v, offset, factor);
+    ToneSteps steps = StretchSteps(offset, contrast);
+    if (map_[0] != StepsResult(steps, 0) || !FindDips(steps, map_)) return;
+    // Without dips the search has checked every entry against the final steps.
+    for (int v = 1; steps.dipCount != 0 && v < 256; ++v) {
+        if (StepsResult(steps, v) != map_[v]) return;
+    }
+    steps_ = steps;
 }
 
 }  // namespace kestrane::image

@@ -1,34 +1,152 @@
 #include "window_copy.h"
 
+#include <immintrin.h>
+
 #include <array>
 #include <cstring>
 
-#include <emmintrin.h>
+#include "simd_path.h"
 
 namespace kestrane::image {
 namespace {
 
-// The shifted tone of 16 pixels at a time (see ToneTable::Shift); returns how
-// many bytes it mapped, a multiple of 16.
-std::size_t CopyShifted(const std::uint8_t* src, std::uint8_t* dst, std::size_t count, int shift) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i by = _mm_set1_epi16(static_cast<short>(shift));
-    const __m128i floor = _mm_set1_epi16(4);
-    const __m128i ceiling = _mm_set1_epi16(251);
-    const __m128i floorBytes = _mm_set1_epi8(4);
-    std::size_t j = 0;
-    for (; j + 16 <= count; j += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
-        const __m128i low =
-            _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(_mm_unpacklo_epi8(bytes, zero), by), floor), ceiling);
-        const __m128i high =
-            _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(_mm_unpackhi_epi8(bytes, zero), by), floor), ceiling);
-        const __m128i isZero = _mm_cmpeq_epi8(bytes, zero);
-        const __m128i mapped = _mm_or_si128(_mm_andnot_si128(isZero, _mm_packus_epi16(low, high)),
-                                            _mm_and_si128(isZero, floorBytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), mapped);
+// The tone steps (see ToneSteps) of 16 pixels at a time, with SSE2.
+class ToneSteps128 {
+public:
+    explicit ToneSteps128(const ToneSteps& steps)
+        : steps_(steps),
+          addBy_(_mm_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
+          subBy_(_mm_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
+          low_(_mm_set1_epi8(static_cast<char>(steps.low))),
+          high_(_mm_set1_epi8(static_cast<char>(steps.high))),
+          times_(_mm_set1_epi16(static_cast<short>(steps.times))),
+          plus_(_mm_set1_epi16(static_cast<short>(steps.plus))) {}
+
+    template <bool kStretch>
+    __m128i Map(__m128i v) const {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
+        if (kStretch) {
+            const __m128i u = _mm_min_epu8(_mm_max_epu8(y, low_), high_);
+            y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(u, zero)), Stretch(_mm_unpackhi_epi8(u, zero)));
+            for (int d = 0; d < steps_.dipCount; ++d)
+                y = _mm_add_epi8(y, _mm_cmpeq_epi8(u, _mm_set1_epi8(static_cast<char>(steps_.dips[d]))));
+        }
+        y = _mm_min_epu8(y, _mm_set1_epi8(static_cast<char>(kToneCeiling)));
+        return _mm_max_epu8(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), y), _mm_set1_epi8(kToneFloor));
     }
-    return j;
+
+private:
+    __m128i Stretch(__m128i u) const {
+        const __m128i n = _mm_add_epi16(_mm_mullo_epi16(u, times_), plus_);
+        return _mm_mulhi_epu16(n, _mm_set1_epi16(257));
+    }
+
+    // A copy of its own: the output bytes cannot alias it, so it stays in
+    // registers.
+    const ToneSteps steps_;
+    __m128i addBy_, subBy_, low_, high_, times_, plus_;
+};
+
+// The same, 32 pixels at a time.
+class ToneSteps256 {
+public:
+    __attribute__((target("avx2"))) explicit ToneSteps256(const ToneSteps& steps)
+        : steps_(steps),
+          addBy_(_mm256_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
+          subBy_(_mm256_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
+          low_(_mm256_set1_epi8(static_cast<char>(steps.low))),
+          high_(_mm256_set1_epi8(static_cast<char>(steps.high))),
+          times_(_mm256_set1_epi16(static_cast<short>(steps.times))),
+          plus_(_mm256_set1_epi16(static_cast<short>(steps.plus))) {}
+
+    template <bool kStretch>
+    __attribute__((target("avx2"))) __m256i Map(__m256i v) const {
+        const __m256i zero = _mm256_setzero_si256();
+        __m256i y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
+        if (kStretch) {
+            const __m256i u = _mm256_min_epu8(_mm256_max_epu8(y, low_), high_);
+            // Unpacking and packing stay within each 128-bit half, so the
+            // bytes come back in their places.
+            y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(u, zero)),
+                                    Stretch(_mm256_unpackhi_epi8(u, zero)));
+            for (int d = 0; d < steps_.dipCount; ++d)
+                y = _mm256_add_epi8(
+                    y, _mm256_cmpeq_epi8(u, _mm256_set1_epi8(static_cast<char>(steps_.dips[d]))));
+        }
+        y = _mm256_min_epu8(y, _mm256_set1_epi8(static_cast<char>(kToneCeiling)));
+        return _mm256_max_epu8(_mm256_andnot_si256(_mm256_cmpeq_epi8(v, zero), y),
+                               _mm256_set1_epi8(kToneFloor));
+    }
+
+private:
+    __attribute__((target("avx2"))) __m256i Stretch(__m256i u) const {
+        const __m256i n = _mm256_add_epi16(_mm256_mullo_epi16(u, times_), plus_);
+        return _mm256_mulhi_epu16(n, _mm256_set1_epi16(257));
+    }
+
+    // A copy of its own: the output bytes cannot alias it, so it stays in
+    // registers.
+    const ToneSteps steps_;
+    __m256i addBy_, subBy_, low_, high_, times_, plus_;
+};
+
+// The first source row and the step between the rows that the output rows
+// come from.
+struct RowWalk {
+    const std::uint8_t* first;
+    std::ptrdiff_t step;
+};
+
+RowWalk WalkOf(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window, WindowRows rows) {
+    const std::uint8_t* const top = frame.data() + window.originY * kFrameWidth + window.originX;
+    if (rows == WindowRows::kAsInFrame) return {top, kFrameWidth};
+    return {top + (window.height - 1) * kFrameWidth, -kFrameWidth};
+}
+
+// The bytes from done to width of each row by table lookup, four at a time
+// (each byte keeps its lane, whatever the byte order).
+void LookUpRest(const std::array<std::uint8_t, 256>& map, const std::uint8_t* src, std::uint8_t* dst,
+                std::size_t done, std::size_t width) {
+    std::size_t j = done;
+    for (; j + 4 <= width; j += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, src + j, sizeof four);
+        const std::uint32_t mapped =
+            std::uint32_t{map[four & 0xFF]} | std::uint32_t{map[(four >> 8) & 0xFF]} << 8 |
+            std::uint32_t{map[(four >> 16) & 0xFF]} << 16 | std::uint32_t{map[four >> 24]} << 24;
+        std::memcpy(dst + j, &mapped, sizeof mapped);
+    }
+    for (; j < width; ++j) dst[j] = map[src[j]];
+}
+
+template <bool kStretch>
+void CopyWithSse2(const ToneSteps& steps, const std::array<std::uint8_t, 256>& map, RowWalk walk,
+                  std::size_t width, int height, std::uint8_t* dst) {
+    const ToneSteps128 tone(steps);
+    for (int k = 0; k < height; ++k, walk.first += walk.step, dst += width) {
+        std::size_t j = 0;
+        for (; j + 16 <= width; j += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(walk.first + j));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), tone.Map<kStretch>(v));
+        }
+        LookUpRest(map, walk.first, dst, j, width);
+    }
+}
+
+template <bool kStretch>
+__attribute__((target("avx2"))) void CopyWithAvx2(const ToneSteps& steps,
+                                                  const std::array<std::uint8_t, 256>& map, RowWalk walk,
+                                                  std::size_t width, int height, std::uint8_t* dst) {
+    const ToneSteps256 tone(steps);
+    for (int k = 0; k < height; ++k, walk.first += walk.step, dst += width) {
+        std::size_t j = 0;
+        for (; j + 32 <= width; j += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.first + j));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), tone.Map<kStretch>(v));
+        }
+        LookUpRest(map, walk.first, dst, j, width);
+    }
 }
 
 }  // namespace
@@ -39,30 +157,25 @@ bool FitsFrame(const FrameWindow& window) {
 }
 
 bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window,
-                          const ToneTable& tone, std::span<std::uint8_t> out) {
+                          const ToneTable& tone, WindowRows rows, std::span<std::uint8_t> out) {
     if (!FitsFrame(window)) return false;
     const std::size_t width = static_cast<std::size_t>(window.width);
     if (out.size() < width * static_cast<std::size_t>(window.height)) return false;
+    if (window.height == 0) return true;
     // A table of its own: the output bytes then cannot alias it, so its
-    // address stays in a register, and four pixels go in one load and store
-    // (each byte keeps its lane, whatever the byte order).
+    // address stays in a register.
     std::array<std::uint8_t, 256> map;
     for (int v = 0; v < 256; ++v) map[v] = tone[static_cast<std::uint8_t>(v)];
-    const std::optional<int> shift = tone.Shift();
-    std::uint8_t* dst = out.data();
-    for (int k = 0; k < window.height; ++k, dst += width) {
-        const std::uint8_t* src =
-            frame.data() + (window.originY + window.height - 1 - k) * kFrameWidth + window.originX;
-        std::size_t j = shift ? CopyShifted(src, dst, width, *shift) : 0;
-        for (; j + 4 <= width; j += 4) {
-            std::uint32_t four;
-            std::memcpy(&four, src + j, sizeof four);
-            const std::uint32_t mapped =
-                std::uint32_t{map[four & 0xFF]} | std::uint32_t{map[(four >> 8) & 0xFF]} << 8 |
-                std::uint32_t{map[(four >> 16) & 0xFF]} << 16 | std::uint32_t{map[four >> 24]} << 24;
-            std::memcpy(dst + j, &mapped, sizeof mapped);
-        }
-        for (; j < width; ++j) dst[j] = map[src[j]];
+    const RowWalk walk = WalkOf(frame, window, rows);
+    if (!tone.Steps()) {
+        for (int k = 0; k < window.height; ++k)
+            LookUpRest(map, walk.first + k * walk.step, out.data() + k * width, 0, width);
+    } else {
+        const ToneSteps& steps = *tone.Steps();
+        const bool wide = ActiveSimdPath() == SimdPath::kAvx2;
+        const auto copy = wide ? (steps.stretch ? CopyWithAvx2<true> : CopyWithAvx2<false>)
+                               : (steps.stretch ? CopyWithSse2<true> : CopyWithSse2<false>);
+        copy(steps, map, walk, width, window.height, out.data());
     }
     return true;
 }

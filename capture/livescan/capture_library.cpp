@@ -60,6 +60,7 @@ int CaptureLibrary::Close() {
         return LIVESCAN_ERR_NOT_INIT;
     }
     CloseScanner();
+    frame_.reset();
     state_.g_readyToBegin = true;
     state_.g_capturing = false;
     return LIVESCAN_OK;
@@ -130,8 +131,9 @@ int CaptureLibrary::GetCaptWindow(int /*channel*/, int* originX, int* originY, i
 
 int CaptureLibrary::SetCaptWindow(int /*channel*/, int originX, int originY, int width, int height) {
     if (!IsOpen()) return LIVESCAN_ERR_NOT_INIT;
-    if (!image::FitsFrame({originX, originY, width, height})) return LIVESCAN_ERR_PARAM;
-    state_.g_captureWindow = {originX, originY, width, height};
+    const CaptWindow window{originX, originY, width, height};
+    if (!image::FitsFrame(window)) return LIVESCAN_ERR_PARAM;
+    state_.g_captureWindow = window;
     return LIVESCAN_OK;
 }
 

@@ -14,6 +14,6 @@ namespace kestrane::image {
 // a finger; a near-black pixel (< 2) in the lower half counts one for its row
 // and ends the scan of that row (and of its mirror row in the upper half), and
 // more than 180 of those mean a finger.
-bool IsFingerPresent(std::span<const std::uint8_t, kFrameBytes> frame);
+[[nodiscard]] bool IsFingerPresent(std::span<const std::uint8_t, kFrameBytes> frame);
 
 }  // namespace kestrane::image

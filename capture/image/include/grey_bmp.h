@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "image_frame.h"
+#include "tone.h"
+#include "window_copy.h"
+
 namespace kestrane::image {
 
 // An 8-bit grey BMP file image: 14-byte file header, 40-byte information
@@ -18,7 +22,7 @@ inline constexpr std::size_t kGreyBmpHeaderBytes =
 
 // Bytes of the BMP image of a width x height image, or 0 when the size is
 // negative or does not fit a 32-bit signed count.
-std::size_t GreyBmpBytes(int width, int height);
+[[nodiscard]] std::size_t GreyBmpBytes(int width, int height);
 
 // Writes the kGreyBmpHeaderBytes bytes of headers and palette for a
 // width x height image. destination must hold kGreyBmpHeaderBytes bytes.
@@ -29,5 +33,14 @@ void WriteGreyBmpHeader(std::span<std::uint8_t, kGreyBmpHeaderBytes> destination
 // and writes nothing when the size is negative or either buffer is too small.
 int BuildGreyBmp(std::span<std::uint8_t> destination, std::span<const std::uint8_t> image, int width,
                  int height);
+
+// Writes the BMP image of the window of frame through the tone table into the
+// first GreyBmpBytes(width, height) bytes of destination, the rows straight
+// from the frame (the image's bottom row, the file's first, is the window's
+// last frame row); returns 1. Returns 0 and writes nothing when the window
+// does not fit the frame or destination is too small.
+[[nodiscard]] int BuildToneMappedBmp(std::span<std::uint8_t> destination,
+                                     std::span<const std::uint8_t, kFrameBytes> frame,
+                                     const FrameWindow& window, const ToneTable& tone);
 
 }  // namespace kestrane::image

@@ -22,6 +22,10 @@ constexpr std::array<std::uint8_t, kBrightnessCurveSize> MakeBrightnessCurve() {
 }
 inline constexpr std::array<std::uint8_t, kBrightnessCurveSize> kBrightnessCurve = MakeBrightnessCurve();
 
+// Every mapped pixel lies within these.
+inline constexpr std::uint8_t kToneFloor = 4;
+inline constexpr std::uint8_t kToneCeiling = 251;
+
 // Brightness and contrast as the capture state keeps them: 0..255, 127 each by
 // default.
 inline constexpr int kDefaultBrightness = 127;
@@ -35,24 +39,48 @@ inline constexpr int kDefaultContrast = 127;
 // Defined out of line on purpose: the result must be the same byte in every
 // build, so the double arithmetic is compiled with the image library's
 // floating-point flags only.
-std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
+[[nodiscard]] std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast);
+
+// The tone map as integer steps that SIMD code computes 16 or 32 pixels at a
+// time, for one brightness and contrast:
+//   u = v + shift, held within 0..255 (the brightness);
+//   with a stretch (any contrast but the default): u held within low..high,
+//     n = (u x times + plus) mod 2^16, y = (n x 257) >> 16 (that is
+//     (n - 1) / 255 rounded down), less one where u is one of the dips;
+//   without: y = u;
+//   the result y held within 4..251, and 4 where v is 0.
+// The dips are the few values where the double arithmetic of MapTone falls
+// just below an exact integer. A ToneTable holds steps only after checking
+// all 256 entries against them, so a caller may compute them in place of the
+// lookup.
+inline constexpr int kMaxToneDips = 16;
+struct ToneSteps {
+    int shift = 0;  // -255..255
+    bool stretch = false;
+    std::uint8_t low = 0;
+    std::uint8_t high = 255;
+    std::uint16_t times = 0;
+    std::uint16_t plus = 0;
+    int dipCount = 0;
+    std::array<std::uint8_t, kMaxToneDips> dips{};
+};
+
+// The steps' result for one pixel, computed one pixel at a time.
+[[nodiscard]] std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v);
 
 // MapTone for all 256 pixel values at one brightness and contrast: one capture
-// builds it once and then maps each pixel by a lookup.
+// builds it once and then maps each pixel by a lookup or by its steps.
 class ToneTable {
 public:
     ToneTable(int brightness, int contrast);
     std::uint8_t operator[](std::uint8_t v) const { return map_[v]; }
 
-    // At the default contrast the map is a plain shift: every v > 0 maps to
-    // v + Shift() held within 4..251 (and 0 to 4). Set only when all 256
-    // entries were checked to be exactly that, so a caller may compute it in
-    // place of the lookup.
-    std::optional<int> Shift() const { return shift_; }
+    // Set when all 256 entries were checked to be exactly the steps' results.
+    const std::optional<ToneSteps>& Steps() const { return steps_; }
 
 private:
     std::array<std::uint8_t, 256> map_;
-    std::optional<int> shift_;
+    std::optional<ToneSteps> steps_;
 };
 
 }  // namespace kestrane::image

@@ -19,13 +19,23 @@ struct FrameWindow {
 
 // True when the window lies inside the kFrameWidth x kFrameHeight frame (no
 // negative field, origin + size within the frame).
-bool FitsFrame(const FrameWindow& window);
+[[nodiscard]] bool FitsFrame(const FrameWindow& window);
 
-// Copies the window out of the frame through the tone table into out, flipped
-// vertically: output row k (top row first, exactly width bytes) is frame row
-// originY + height - 1 - k. Returns false and writes nothing when the window
-// does not fit the frame or out holds fewer than width x height bytes.
-bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, const FrameWindow& window,
-                          const ToneTable& tone, std::span<std::uint8_t> out);
+// Which frame row each output row of a window copy comes from.
+enum class WindowRows {
+    // Output row k (the top row of the image first) is frame row
+    // originY + height - 1 - k: the window flipped, as raw images are.
+    kFlipped,
+    // Output row k is frame row originY + k: the rows of a BMP image, whose
+    // bottom row comes first, written straight from the frame.
+    kAsInFrame,
+};
+
+// Copies the window out of the frame through the tone table into out, each
+// output row exactly width bytes. Returns false and writes nothing when the
+// window does not fit the frame or out holds fewer than width x height bytes.
+[[nodiscard]] bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame,
+                                        const FrameWindow& window, const ToneTable& tone, WindowRows rows,
+                                        std::span<std::uint8_t> out);
 
 }  // namespace kestrane::image

@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "frame_fixture.h"
 #include "../geometry_tables.h"
+#include "frame_fixture.h"
+#include "simd_paths.h"
 
 namespace kestrane::image {
 namespace {
@@ -14,6 +15,10 @@ using testing::Frame;
 using testing::MakeFrame;
 using testing::MakeSensorBuffer;
 using testing::Pixel;
+
+// The correction on each instruction-set path must give the same bytes.
+class CorrectGeometryOnEachPath : public testing::OnEachSimdPath {};
+INSTANTIATE_ON_EACH_SIMD_PATH(CorrectGeometryOnEachPath);
 
 struct TableRow {
     int row;
@@ -82,7 +87,7 @@ const Pattern kPatterns[] = {
      }},
 };
 
-TEST(CorrectGeometry, PatternsComeOutAsTheTablesSay) {
+TEST_P(CorrectGeometryOnEachPath, PatternsComeOutAsTheTablesSay) {
     for (const Pattern& p : kPatterns) {
         SCOPED_TRACE(p.name);
         auto frame = MakeSensorBuffer(p.sensor);
@@ -100,7 +105,7 @@ TEST(CorrectGeometry, PatternsComeOutAsTheTablesSay) {
     }
 }
 
-TEST(CorrectGeometry, LeavesRowZeroAsItWas) {
+TEST_P(CorrectGeometryOnEachPath, LeavesRowZeroAsItWas) {
     auto frame = MakeSensorBuffer([](int r, int x) { return static_cast<std::uint8_t>(r * 31 + x * 7); });
     const Frame before = *frame;
     CorrectGeometry(*frame);
@@ -114,7 +119,7 @@ TEST(CorrectGeometry, LeavesRowZeroAsItWas) {
 // already been overwritten by that row's own earlier columns, and each such
 // column feeds the next: row 1 brightens to 254 at its right end and row 2
 // darkens to 0.
-TEST(CorrectGeometry, InPlaceOrderShapesRowsOneAndTwo) {
+TEST_P(CorrectGeometryOnEachPath, InPlaceOrderShapesRowsOneAndTwo) {
     auto frame = MakeSensorBuffer([](int r, int) -> std::uint8_t { return r == 1 ? 0 : 255; });
     CorrectGeometry(*frame);
     EXPECT_EQ(Pixel(*frame, 1, 0), 127);
@@ -143,7 +148,7 @@ void CorrectGeometryOneByOne(Frame& buf) {
     }
 }
 
-TEST(CorrectGeometry, MatchesThePixelByPixelBlendOnRandomBuffers) {
+TEST_P(CorrectGeometryOnEachPath, MatchesThePixelByPixelBlendOnRandomBuffers) {
     std::mt19937 random(12345);
     for (int round = 0; round < 20; ++round) {
         auto buffer = MakeFrame(0);

@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 #include "geometry.h"
 #include "grey_bmp.h"
+#include "simd_paths.h"
 #include "tone.h"
 #include "window_copy.h"
 
@@ -53,7 +54,10 @@ TEST(ImageBytes, ToneMapOverEverySetting) {
     EXPECT_EQ(digest.value(), 0xDF3324344CD4A720ull);
 }
 
-TEST(ImageBytes, CorrectedFrameAndBmp) {
+class ImageBytesOnEachPath : public testing::OnEachSimdPath {};
+INSTANTIATE_ON_EACH_SIMD_PATH(ImageBytesOnEachPath);
+
+TEST_P(ImageBytesOnEachPath, CorrectedFrameAndBmp) {
     auto frame = NoiseBuffer();
     CorrectGeometry(*frame);
     Digest corrected;
@@ -63,12 +67,17 @@ TEST(ImageBytes, CorrectedFrameAndBmp) {
 
     const FrameWindow window{3, 5, 241, 333};
     std::vector<std::uint8_t> image(static_cast<std::size_t>(window.width) * window.height);
-    ASSERT_TRUE(CopyToneMappedWindow(*frame, window, ToneTable(140, 90), image));
+    ASSERT_TRUE(CopyToneMappedWindow(*frame, window, ToneTable(140, 90), WindowRows::kFlipped, image));
     std::vector<std::uint8_t> bmp(GreyBmpBytes(window.width, window.height));
     ASSERT_EQ(BuildGreyBmp(bmp, image, window.width, window.height), 1);
     Digest file;
     file.Add(bmp);
     EXPECT_EQ(file.value(), 0x225C61CB767E258Cull);
+
+    // The same file straight from the frame, without the flipped image.
+    std::vector<std::uint8_t> direct(bmp.size());
+    ASSERT_EQ(BuildToneMappedBmp(direct, *frame, window, ToneTable(140, 90)), 1);
+    EXPECT_TRUE(direct == bmp);
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ TEST(MapTone, SettingsOutsideTheirRange) {
     EXPECT_EQ(MapTone(100, -1, 127), MapTone(100, 0, 127));
     EXPECT_EQ(MapTone(100, 127, 1000), MapTone(100, 127, 255));
 #else
-    EXPECT_DEATH(MapTone(100, 256, 127), "brightness");
-    EXPECT_DEATH(MapTone(100, 127, -1), "contrast");
+    EXPECT_DEATH((void)MapTone(100, 256, 127), "brightness");
+    EXPECT_DEATH((void)MapTone(100, 127, -1), "contrast");
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame_fixture.h"
+#include "simd_paths.h"
 
 namespace kestrane::image {
 namespace {
@@ -21,51 +22,83 @@ std::unique_ptr<testing::Frame> PositionFrame() {
     return frame;
 }
 
-TEST(CopyToneMappedWindow, FlipsTheWindowVertically) {
+// The window copy on each instruction-set path must give the same bytes.
+class CopyToneMappedWindowOnEachPath : public testing::OnEachSimdPath {};
+INSTANTIATE_ON_EACH_SIMD_PATH(CopyToneMappedWindowOnEachPath);
+
+// Frame row of output row k of a window copy.
+int SourceRow(const FrameWindow& window, WindowRows rows, int k) {
+    return rows == WindowRows::kFlipped ? window.originY + window.height - 1 - k : window.originY + k;
+}
+
+TEST_P(CopyToneMappedWindowOnEachPath, TakesTheRowsInTheirOrder) {
     auto frame = PositionFrame();
     const ToneTable tone(kDefaultBrightness, kDefaultContrast);
     const FrameWindow window{10, 20, 100, 50};
-    std::vector<std::uint8_t> out(5000 + 8, 0xCD);
-    ASSERT_TRUE(CopyToneMappedWindow(*frame, window, tone, out));
-    for (int k = 0; k < 50; ++k) {
-        for (int j = 0; j < 100; ++j) {
-            const std::uint8_t source = Pixel(*frame, 20 + 50 - 1 - k, 10 + j);
-            ASSERT_EQ(out[k * 100 + j], tone[source]) << k << " " << j;
+    struct Case {
+        WindowRows rows;
+        int firstRow;  // the frame row of the first output row
+    };
+    for (const Case c : {Case{WindowRows::kFlipped, 69}, Case{WindowRows::kAsInFrame, 20}}) {
+        SCOPED_TRACE(c.firstRow);
+        std::vector<std::uint8_t> out(5000 + 8, 0xCD);
+        ASSERT_TRUE(CopyToneMappedWindow(*frame, window, tone, c.rows, out));
+        for (int k = 0; k < 50; ++k) {
+            for (int j = 0; j < 100; ++j) {
+                const std::uint8_t source = Pixel(*frame, SourceRow(window, c.rows, k), 10 + j);
+                ASSERT_EQ(out[k * 100 + j], tone[source]) << k << " " << j;
+            }
         }
+        // The first output row starts at column 10.
+        EXPECT_EQ(out[0], tone[static_cast<std::uint8_t>(c.firstRow + 30)]);
+        EXPECT_EQ(out[1], tone[static_cast<std::uint8_t>(c.firstRow + 33)]);
+        for (std::size_t i = 5000; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
     }
-    // The top output row comes from frame row 69, starting at column 10.
-    EXPECT_EQ(out[0], tone[69 + 30]);
-    EXPECT_EQ(out[1], tone[69 + 33]);
-    for (std::size_t i = 5000; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
 }
 
-// Every brightness at the default contrast takes the computed shift, other
-// contrasts mostly the table: both must give each pixel exactly its table
-// entry, in 16-byte blocks and in the bytes after the last block. A full row
-// holds all 256 values (3 and 256 have no common factor).
-TEST(CopyToneMappedWindow, MapsEveryPixelThroughItsTableEntry) {
+// Every brightness and contrast on each path: the tone steps give each pixel
+// exactly its table entry. A full row holds all 256 values (3 and 256 have no
+// common factor); a narrow window, at every 15th brightness, has bytes after
+// its last 16- or 32-byte block.
+TEST(CopyToneMappedWindow, MapsEveryPixelThroughItsTableEntryOnEachPath) {
     auto frame = PositionFrame();
-    const FrameWindow windows[] = {{0, 0, kFrameWidth, 2}, {3, 100, 37, 11}};
-    for (int contrast : {kDefaultContrast, 0, 126, 128, 255}) {
+    struct Sample {
+        FrameWindow window;
+        std::vector<std::uint8_t> pixels;  // the window's frame pixels, in output order
+    };
+    std::vector<Sample> samples;
+    for (const FrameWindow window : {FrameWindow{0, 0, kFrameWidth, 1}, FrameWindow{3, 100, 37, 11}}) {
+        Sample& sample = samples.emplace_back(Sample{window, {}});
+        for (int k = 0; k < window.height; ++k) {
+            for (int j = 0; j < window.width; ++j)
+                sample.pixels.push_back(Pixel(*frame, window.originY + k, window.originX + j));
+        }
+    }
+    const SimdPath before = ActiveSimdPath();
+    std::vector<std::uint8_t> out, expected;
+    for (int contrast = 0; contrast < 256; ++contrast) {
         for (int brightness = 0; brightness < 256; ++brightness) {
             const ToneTable tone(brightness, contrast);
-            if (contrast == kDefaultContrast) {
-                ASSERT_TRUE(tone.Shift().has_value()) << brightness;
-            }
-            for (const FrameWindow& window : windows) {
-                std::vector<std::uint8_t> out(std::size_t(window.width) * window.height);
-                ASSERT_TRUE(CopyToneMappedWindow(*frame, window, tone, out));
-                for (int k = 0; k < window.height; ++k) {
-                    for (int j = 0; j < window.width; ++j) {
-                        const std::uint8_t source =
-                            Pixel(*frame, window.originY + window.height - 1 - k, window.originX + j);
-                        ASSERT_EQ(out[k * window.width + j], tone[source])
-                            << brightness << " " << contrast << " " << k << " " << j;
-                    }
+            ASSERT_TRUE(tone.Steps().has_value()) << brightness << " " << contrast;
+            for (const Sample& sample : samples) {
+                if (sample.window.width != kFrameWidth && brightness % 15 != 0) continue;
+                expected.clear();
+                for (std::uint8_t v : sample.pixels) expected.push_back(tone[v]);
+                for (SimdPath path : kSimdPaths) {
+                    if (!UseSimdPath(path)) continue;
+                    out.assign(expected.size(), 0);
+                    ASSERT_TRUE(
+                        CopyToneMappedWindow(*frame, sample.window, tone, WindowRows::kAsInFrame, out));
+                    const auto differ = std::mismatch(out.begin(), out.end(), expected.begin());
+                    ASSERT_TRUE(differ.first == out.end())
+                        << SimdPathName(path) << " brightness " << brightness << " contrast " << contrast
+                        << " byte " << differ.first - out.begin() << ": " << int{*differ.first} << ", table "
+                        << int{*differ.second};
                 }
             }
         }
     }
+    EXPECT_TRUE(UseSimdPath(before));
 }
 
 TEST(CopyToneMappedWindow, RefusesWindowsOutsideTheFrame) {
@@ -78,20 +111,20 @@ TEST(CopyToneMappedWindow, RefusesWindowsOutsideTheFrame) {
     };
     for (const FrameWindow& w : refused) {
         EXPECT_FALSE(FitsFrame(w));
-        EXPECT_FALSE(CopyToneMappedWindow(*frame, w, tone, out));
+        EXPECT_FALSE(CopyToneMappedWindow(*frame, w, tone, WindowRows::kFlipped, out));
     }
     EXPECT_EQ(std::count(out.begin(), out.end(), 0xCD), static_cast<std::ptrdiff_t>(out.size()));
 
-    EXPECT_TRUE(CopyToneMappedWindow(*frame, {0, 0, 256, 360}, tone, out));
-    EXPECT_TRUE(CopyToneMappedWindow(*frame, {255, 359, 1, 1}, tone, out));
-    EXPECT_TRUE(CopyToneMappedWindow(*frame, {256, 360, 0, 0}, tone, out));
+    EXPECT_TRUE(CopyToneMappedWindow(*frame, {0, 0, 256, 360}, tone, WindowRows::kFlipped, out));
+    EXPECT_TRUE(CopyToneMappedWindow(*frame, {255, 359, 1, 1}, tone, WindowRows::kFlipped, out));
+    EXPECT_TRUE(CopyToneMappedWindow(*frame, {256, 360, 0, 0}, tone, WindowRows::kFlipped, out));
 }
 
 TEST(CopyToneMappedWindow, RefusesAShortOutput) {
     auto frame = MakeFrame(100);
     const ToneTable tone(kDefaultBrightness, kDefaultContrast);
     std::vector<std::uint8_t> out(99, 0xCD);
-    EXPECT_FALSE(CopyToneMappedWindow(*frame, {0, 0, 10, 10}, tone, out));
+    EXPECT_FALSE(CopyToneMappedWindow(*frame, {0, 0, 10, 10}, tone, WindowRows::kFlipped, out));
     EXPECT_EQ(std::count(out.begin(), out.end(), 0xCD), 99);
 }
 

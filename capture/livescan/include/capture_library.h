@@ -3,21 +3,23 @@
 // build their own over a simulated platform.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "image_frame.h"
 #include "scanner_link.h"
 #include "settings_dialog.h"
+#include "tone.h"
+#include "window_copy.h"
 
 namespace kestrane {
 
-// The capture window of the one channel, inside the corrected frame.
-struct CaptWindow {
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
+// The capture window of the one channel, inside the corrected frame: the
+// image pipeline's window itself, so a capture hands it on as it is kept.
+using CaptWindow = image::FrameWindow;
 
 enum class CaptureState { Closed, Ready, Capturing };
 
@@ -92,19 +94,37 @@ private:
     };
 
     enum class ImageForm { Raw, Bmp };
-    // One capture, handed out raw or as a BMP image.
-    int CaptureImage(int channel, unsigned char* out, ImageForm form);
-    // After an unacknowledged trigger: the scanner is opened anew.
-    int Reconnect(BusyHold& busy);
+    using FrameBuffer = std::array<std::uint8_t, image::kFrameBytes>;
+    // The tone table of the brightness and contrast it was built for.
+    struct CachedTone {
+        CachedTone(int b, int c) : brightness(b), contrast(c), table(b, c) {}
+        int brightness;
+        int contrast;
+        image::ToneTable table;
+    };
 
-    bool IsOpen() const { return state_.g_link != nullptr; }
+    // One capture, handed out raw or as a BMP image.
+    [[nodiscard]] int CaptureImage(int channel, unsigned char* out, ImageForm form);
+    // The all-0x00 or all-0xFB image of the empty-buffer mode.
+    [[nodiscard]] int HandOutUniformImage(unsigned char* out, ImageForm form, std::uint8_t value) const;
+    // The tone table of the current brightness and contrast, built again only
+    // when they have changed since the last capture.
+    const image::ToneTable& CurrentTone();
+    // After an unacknowledged trigger: the scanner is opened anew.
+    [[nodiscard]] int Reconnect(BusyHold& busy);
+
+    [[nodiscard]] bool IsOpen() const { return state_.g_link != nullptr; }
     // Opens the scanner into g_link, closing a link that is still there first.
-    bool OpenScanner();
+    [[nodiscard]] bool OpenScanner();
     void CloseScanner();
     void ReleaseBusy() { state_.g_busy = false; }
 
     ScannerPlatform& platform_;
     LibraryState state_;
+    // The frame of every capture: allocated at the first capture after the
+    // library opened, released by Close.
+    std::unique_ptr<FrameBuffer> frame_;
+    std::optional<CachedTone> tone_;
 };
 
 }  // namespace kestrane

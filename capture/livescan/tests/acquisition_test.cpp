@@ -140,6 +140,22 @@ TEST_F(AcquisitionTest, SmallWindowWithOtherLevels) {
     EXPECT_EQ(bmp, oracle::Bmp(window, 100, 50));
 }
 
+// The library keeps its tone table between captures: each image follows the
+// levels set before it, one level changed at a time and back again.
+TEST_F(AcquisitionTest, EachCaptureTakesTheLevelsSetBeforeIt) {
+    Begin();
+    const std::pair<int, int> levels[] = {{127, 127}, {90, 127}, {90, 180},
+                                          {200, 180}, {200, 85}, {127, 127}};
+    for (const auto& [brightness, contrast] : levels) {
+        SCOPED_TRACE(std::to_string(brightness) + " " + std::to_string(contrast));
+        ASSERT_EQ(library->SetBright(0, brightness), LIVESCAN_OK);
+        ASSERT_EQ(library->SetContrast(0, contrast), LIVESCAN_OK);
+        Bytes raw;
+        ASSERT_EQ(Raw(raw), LIVESCAN_OK);
+        EXPECT_EQ(raw, RawOracle(WindowOracle(kFullWindow, brightness, contrast)));
+    }
+}
+
 TEST_F(AcquisitionTest, OddWidthBmpRowsHaveNoPadding) {
     Begin();
     constexpr oracle::Window kOdd{3, 300, 7, 60};

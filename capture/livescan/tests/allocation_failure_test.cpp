@@ -1,9 +1,11 @@
-// A capture whose per-call buffers cannot be had reports LIVESCAN_ERR_MEMORY
-// before the scanner is touched. This program replaces the non-throwing
-// operator new so that a test can make frame-sized allocations fail.
+// A capture whose frame cannot be had reports LIVESCAN_ERR_MEMORY before the
+// scanner is touched; the frame is had once per open library. This program
+// replaces the non-throwing operator new so that a test can make frame-sized
+// allocations fail.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -31,36 +33,59 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 namespace kestrane {
 namespace {
 
-TEST(AllocationFailure, CaptureReportsMemoryAndSendsNothing) {
+// An opened library with a begun capture over the simulated bench.
+class AllocationFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(library->Init(), LIVESCAN_OK);
+        ASSERT_EQ(library->BeginCapture(0), LIVESCAN_OK);
+    }
+    void TearDown() override {
+        g_largeGrantsLeft = -1;
+        library.reset();
+        testing::ExpectNothingLeftOpen(world);
+    }
+
     sim::SimScannerWorld world;
     const sim::SimBench bench = sim::BuildBench(world);
-    {
-        CaptureLibrary library(world);
-        ASSERT_EQ(library.Init(), LIVESCAN_OK);
-        ASSERT_EQ(library.BeginCapture(0), LIVESCAN_OK);
-        std::vector<unsigned char> raw(kFrameBytes, 0xCC);
-        std::vector<unsigned char> bmp(1078 + kFrameBytes, 0xCC);
+    std::unique_ptr<CaptureLibrary> library = std::make_unique<CaptureLibrary>(world);
+    std::vector<unsigned char> raw = std::vector<unsigned char>(kFrameBytes, 0xCC);
+    std::vector<unsigned char> bmp = std::vector<unsigned char>(1078 + kFrameBytes, 0xCC);
+};
 
-        struct Case {
-            const char* name;
-            int grants;
-            bool asBmp;
-        };
-        for (const Case& c :
-             {Case{"raw frame", 0, false}, Case{"bmp frame", 0, true}, Case{"bmp work image", 1, true}}) {
-            g_largeGrantsLeft = c.grants;
-            const int result =
-                c.asBmp ? library.GetFPBmpData(0, bmp.data()) : library.GetFPRawData(0, raw.data());
-            g_largeGrantsLeft = -1;
-            EXPECT_EQ(result, LIVESCAN_ERR_MEMORY) << c.name;
-            EXPECT_FALSE(library.state().g_busy) << c.name;
-        }
-        EXPECT_TRUE(bench.capture->Commands().empty());
-        EXPECT_EQ(raw, std::vector<unsigned char>(kFrameBytes, 0xCC));
-        EXPECT_EQ(bmp, std::vector<unsigned char>(1078 + kFrameBytes, 0xCC));
-        EXPECT_EQ(library.GetFPRawData(0, raw.data()), LIVESCAN_OK);
+TEST_F(AllocationFailure, CaptureWithoutItsFrameReportsMemoryAndSendsNothing) {
+    for (const bool asBmp : {false, true}) {
+        g_largeGrantsLeft = 0;
+        const int result =
+            asBmp ? library->GetFPBmpData(0, bmp.data()) : library->GetFPRawData(0, raw.data());
+        g_largeGrantsLeft = -1;
+        EXPECT_EQ(result, LIVESCAN_ERR_MEMORY) << asBmp;
+        EXPECT_FALSE(library->state().g_busy) << asBmp;
     }
-    testing::ExpectNothingLeftOpen(world);
+    EXPECT_TRUE(bench.capture->Commands().empty());
+    EXPECT_EQ(raw, std::vector<unsigned char>(kFrameBytes, 0xCC));
+    EXPECT_EQ(bmp, std::vector<unsigned char>(1078 + kFrameBytes, 0xCC));
+    // The next capture tries again.
+    EXPECT_EQ(library->GetFPRawData(0, raw.data()), LIVESCAN_OK);
+}
+
+// Captures after the first allocate nothing, until Close: then the frame is
+// had anew.
+TEST_F(AllocationFailure, TheFrameIsAllocatedOncePerOpenLibrary) {
+    ASSERT_EQ(library->GetFPRawData(0, raw.data()), LIVESCAN_OK);
+
+    g_largeGrantsLeft = 0;
+    EXPECT_EQ(library->GetFPBmpData(0, bmp.data()), LIVESCAN_OK);
+    EXPECT_EQ(library->GetFPRawData(0, raw.data()), LIVESCAN_OK);
+    EXPECT_EQ(library->GetFPBmpData(0, bmp.data()), LIVESCAN_OK);
+    EXPECT_EQ(g_largeGrantsLeft, 0);
+
+    ASSERT_EQ(library->Close(), LIVESCAN_OK);
+    ASSERT_EQ(library->Init(), LIVESCAN_OK);
+    ASSERT_EQ(library->BeginCapture(0), LIVESCAN_OK);
+    EXPECT_EQ(library->GetFPRawData(0, raw.data()), LIVESCAN_ERR_MEMORY);
+    g_largeGrantsLeft = -1;
+    EXPECT_EQ(library->GetFPRawData(0, raw.data()), LIVESCAN_OK);
 }
 
 }  // namespace

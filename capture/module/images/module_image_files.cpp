@@ -7,6 +7,7 @@
 
 #include "grey_bmp.h"
 #include "module_image.h"
+#include "whole_file.h"
 
 namespace kestrane::module {
 namespace {
@@ -44,14 +45,8 @@ int WriteImageBmp(const char* path, const std::uint8_t* image) {
     image::BuildGreyBmp(std::span<std::uint8_t>(bmp.get(), kModuleImageBmpBytes),
                         std::span<const std::uint8_t>(image, kModuleImageBytes), kModuleImageWidth,
                         kModuleImageHeight);
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return 0;
-    const bool written = std::fwrite(bmp.get(), 1, kModuleImageBmpBytes, file) == kModuleImageBmpBytes;
-    // A full disk may only show when the buffered bytes go out at the close.
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return 1;
-    std::remove(path);
-    return 0;
+    const std::span<const std::uint8_t> bytes(bmp.get(), kModuleImageBmpBytes);
+    return WriteWholeFile(path, bytes) == FileWrite::Written ? 1 : 0;
 }
 
 int ReadImageBmp(const char* path, std::uint8_t* out) {

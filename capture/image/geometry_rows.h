@@ -1,0 +1,39 @@
+// The correction's row kernels, one per instruction set, and the rows they
+// may take. Shared by the correction's files only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry_tables.h"
+
+namespace kestrane::image::geometry_rows {
+
+// The blend reads sensor rows r and r + 1 and columns x and x + 1.
+constexpr std::uint32_t LastColumn(int i) {
+    return ((kFrameWidth - 1) * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i]) >> 10;
+}
+
+// A row may be blended as a whole (columns in any order, sensor bytes read
+// straight from the buffer) only when every sensor byte its pixels use lies
+// below its own output row: then neither the rows written before it nor its
+// own earlier columns have touched them. The rows above the unbroken run of
+// such rows at the bottom keep the pixel-by-pixel order.
+constexpr std::size_t LastSourceByte(int i) {
+    return (kGeometrySourceRow[i] + 1) * std::size_t{kSensorStride} + LastColumn(i) + 1;
+}
+constexpr int FirstWholeRow() {
+    int first = kFrameHeight;
+    while (first > 1 && LastSourceByte(first - 1) < std::size_t(first - 1) * kFrameWidth) --first;
+    return first;
+}
+inline constexpr int kFirstWholeRow = FirstWholeRow();
+static_assert(kFirstWholeRow <= 3, "only rows 1 and 2 read bytes the correction has replaced");
+
+// Output row i (kFirstWholeRow or below it in the frame) from the buffer as
+// it stands; each gives exactly the bytes of the pixel-by-pixel blend.
+void BlendWholeRowSse2(std::uint8_t* buf, int i);
+void BlendWholeRowSsse3(std::uint8_t* buf, int i);
+void BlendWholeRowAvx2(std::uint8_t* buf, int i);
+
+}  // namespace kestrane::image::geometry_rows

@@ -118,55 +118,54 @@ TEST(InverseSaDwtLine, LoneSamplesComeBackToTheirPlaces) {
     EXPECT_EQ(out, (std::vector<int32_t>(8, 0)));
 }
 
-// A shaped picture's samples and its shape.
-void ShapedPicture(PhotoWorkState& state, Plane<int32_t>& samples) {
-    for (int y = 0; y < kPlaneRows; ++y) {
-        for (int x = 0; x < kPlaneColumns; ++x) {
-            const bool inside = y < kPictureRows && x < kPictureColumns &&
-                                ((x - 50) * (x - 50) * 4 + (y - 60) * (y - 60) * 3 <= 4 * 1900 ||
-                                 (x % 17 == 3 && y % 13 == 5));
-            state.shape_mask[y][x] = inside ? 1 : 0;
-            samples[y][x] = 60 + x + y / 2 + ((x / 9 + y / 7) % 2) * 12;
+// A shaped picture's samples, its shape and its coefficients, reconstructed once.
+class ShapedPicture : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int y = 0; y < kPlaneRows; ++y) {
+            for (int x = 0; x < kPlaneColumns; ++x) {
+                const bool inside = y < kPictureRows && x < kPictureColumns &&
+                                    ((x - 50) * (x - 50) * 4 + (y - 60) * (y - 60) * 3 <= 4 * 1900 ||
+                                     (x % 17 == 3 && y % 13 == 5));
+                state.shape_mask[y][x] = inside ? 1 : 0;
+                samples[y][x] = 60 + x + y / 2 + ((x / 9 + y / 7) % 2) * 12;
+            }
         }
+        state.coefficients = photo_kit::ForwardSaDwt(samples, state.shape_mask);
+        state.whole_picture = false;
+        PlanShape(state);
+        PrepareReconstruction(state);
+        ReconstructComponent(state, 1);
     }
-    state.coefficients = photo_kit::ForwardSaDwt(samples, state.shape_mask);
-    state.whole_picture = false;
-    PlanShape(state);
-    PrepareReconstruction(state);
-}
 
-// Forward then inverse, with the band scaling both ways: close to the samples, not exact.
-TEST(SaDwt, ReconstructsShapedPicturesCloselyAndLeavesTheOutsideAlone) {
     photo_test::PhotoHarness harness;
     PhotoWorkState& state = harness.state();
-    auto samples = std::make_unique<Plane<int32_t>>();
-    ShapedPicture(state, *samples);
-    ReconstructComponent(state, 1);
+    std::unique_ptr<Plane<int32_t>> samples_plane = std::make_unique<Plane<int32_t>>();
+    Plane<int32_t>& samples = *samples_plane;
+};
+
+// Forward then inverse, with the band scaling both ways: close to the samples, not exact.
+TEST_F(ShapedPicture, ReconstructsCloselyAndLeavesTheOutsideAlone) {
     int largest = 0;
     for (int y = 0; y < kPlaneRows; ++y) {
         for (int x = 0; x < kPlaneColumns; ++x) {
             if (state.shape_mask[y][x] == 0) {
                 ASSERT_EQ(state.component_planes[1][y][x], 0) << y << "," << x;
             } else {
-                largest = std::max(largest, std::abs(state.component_planes[1][y][x] - (*samples)[y][x]));
+                largest = std::max(largest, std::abs(state.component_planes[1][y][x] - samples[y][x]));
             }
         }
     }
     // The scaling by 1448/1024 and 724/1024 is close to, not exactly, its own inverse.
     EXPECT_LE(largest, 10);
     for (const auto& [y, x] : {std::pair{5, 3}, std::pair{18, 20}, std::pair{122, 88}}) {
-        EXPECT_NEAR(state.component_planes[1][y][x], (*samples)[y][x], 1) << "lone sample " << y << "," << x;
+        EXPECT_NEAR(state.component_planes[1][y][x], samples[y][x], 1) << "lone sample " << y << "," << x;
     }
 }
 
 // A coefficient outside the shape takes no part in the synthesis, but its size alone moves it from
 // 16-bit to 32-bit samples: both must give the same bytes.
-TEST(SaDwt, SynthesisInEitherSampleSizeGivesTheSameBytes) {
-    photo_test::PhotoHarness harness;
-    PhotoWorkState& state = harness.state();
-    auto samples = std::make_unique<Plane<int32_t>>();
-    ShapedPicture(state, *samples);
-    ReconstructComponent(state, 1);
+TEST_F(ShapedPicture, SynthesisInEitherSampleSizeGivesTheSameBytes) {
     const Plane<uint8_t> in_16_bits = state.component_planes[1];
     ASSERT_EQ(state.shape_pyramid[kPlaneRows - 1][kPlaneColumns - 1], 0);
     for (const int32_t outside : {40000, -40000, std::numeric_limits<int32_t>::min()}) {

@@ -83,7 +83,12 @@ FingerprintModule::FingerprintModule() : image_(kModuleImageBytes) {
     registers_ = {{kBaudRegister, 6}, {kSecurityRegister, 3}, {kPacketSizeRegister, 2}};
 }
 
-void FingerprintModule::Feed(std::span<const std::uint8_t> bytes) {
+void FingerprintModule::Feed(std::span<const std::uint8_t> bytes, DataCarriage carriage) {
+    carriage_ = carriage;
+    if (inbound_ && carriage == DataCarriage::Raw) {
+        TakeRaw(bytes);
+        return;
+    }
     parser_.Push(bytes);
     while (auto frame = parser_.Pop()) Handle(*frame);
 }
@@ -101,19 +106,21 @@ void FingerprintModule::Handle(const ModuleFrame& frame) {
     received_.push_back(frame);
     if (frame.packetId == kDataPacketId || frame.packetId == kEndDataPacketId) {
         download_.insert(download_.end(), frame.payload.begin(), frame.payload.end());
+        if (inbound_) TakeDataPacket(frame);
         return;
     }
     if (frame.packetId != kCommandPacketId || frame.payload.empty()) return;
     const std::uint8_t code = frame.payload[0];
-    const ModuleCommand* command = FindModuleCommand(code);
     const std::span<const std::uint8_t> parameters = std::span(frame.payload).subspan(1);
+    if (StartDataPhase(code, parameters)) return;
+    const ModuleCommand* command = FindModuleCommand(code);
     Reply reply;
     if (command == nullptr || parameters.size() != command->parameterBytes) {
         reply.code = CodePacketError;
     } else {
         reply = Act(*command, parameters);
     }
-    answers_.push_back(Shape(code, std::move(reply)));
+    answers_.push_back(Shape(TakeRule(code), std::move(reply)));
 }
 
 FingerprintModule::Reply FingerprintModule::Act(const ModuleCommand& command,
@@ -256,13 +263,17 @@ FingerprintModule::Reply FingerprintModule::Search(std::span<const std::uint8_t>
     return reply;
 }
 
-ModuleAnswer FingerprintModule::Shape(std::uint8_t command, Reply reply) {
+ReplyRule FingerprintModule::TakeRule(std::uint8_t command) {
     ReplyRule rule;
     const auto found = rules_.find(command);
     if (found != rules_.end() && found->second.times != 0) {
         rule = found->second;
         if (found->second.times > 0) --found->second.times;
     }
+    return rule;
+}
+
+ModuleAnswer FingerprintModule::Shape(const ReplyRule& rule, Reply reply) {
     if (rule.code) reply.code = *rule.code;
     if (rule.data) reply.data = *rule.data;
 

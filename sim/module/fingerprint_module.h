@@ -15,9 +15,19 @@
 //   the reply data, and one ReplyFault (missing, delayed, wrong address, bad sum,
 //   noise bytes before the frame, LEN 0 / 1 / 342, truncated) and whether
 //   filler bytes follow the answer for ever (endless data, also after a
-//   missing answer), for every answer or for the next `times` answers.
+//   missing answer), for every answer or for the next `times` answers; for an
+//   upload also a reply packet with a refusal after its first data packet.
 // - Received(): every frame the module accepted, in order; DroppedFrames() the
 //   frames that failed the module's own sum or LEN check.
+// - Data phases (templates 0x08 / 0x09, images 0x0A / 0x0B, the block 0x16,
+//   the downloads 0x28, 0x37 and 0x1A): over a serial line (DataCarriage::
+//   Packets) the module acknowledges and the data travel as PidData packets of
+//   its packet size (register 6) closed by a PidEndData packet, the image 4 bits
+//   a pixel; a download is answered by the final reply (SetFinalCode), 0x37 with
+//   a receipt (SetReceiptCode) after every 4096 bytes of PidData packets. Over
+//   the pipes and the SCSI commands (DataCarriage::Raw) nothing is acknowledged
+//   and the data are raw: a template is the next transfer, an image or a 0x1A
+//   block the next 73728 bytes, the 0x28 / 0x37 chunks frames of their own.
 #pragma once
 
 #include <array>
@@ -90,6 +100,8 @@ struct ReplyRule {
     std::size_t truncateTo = 0;
     bool endless = false;  // after the answer, filler bytes that never stop
     int times = -1;        // answers it applies to; -1 for all
+    // A reply packet with this code after the first data packet of an upload.
+    std::optional<std::uint8_t> refusalAmidData;
 
     static ReplyRule WithFault(ReplyFault fault) {
         ReplyRule rule;
@@ -139,13 +151,19 @@ struct ModuleAnswer {
 };
 
 inline constexpr std::uint8_t kEndlessFiller = 0x55;
+inline constexpr std::size_t kPackedImageBytes = kModuleImageBytes / 2;
+inline constexpr std::size_t kBlock16Bytes = 512;
+inline constexpr std::size_t kReceiptInterval = 4096;
+
+// How the link in front of the module carries a data phase.
+enum class DataCarriage { Packets, Raw };
 
 class FingerprintModule {
 public:
     FingerprintModule();
 
-    // Bytes from the host, in any pieces.
-    void Feed(std::span<const std::uint8_t> bytes);
+    // Bytes from the host, in any pieces over a serial line, one transfer a call over the others.
+    void Feed(std::span<const std::uint8_t> bytes, DataCarriage carriage = DataCarriage::Packets);
     // The answers to the frames fed so far, oldest first.
     std::optional<ModuleAnswer> TakeAnswer();
     bool HasAnswer() const { return !answers_.empty(); }
@@ -163,7 +181,12 @@ public:
     std::array<std::uint8_t, kNotepadPageBytes>& Notepad(std::size_t page) { return notepad_.at(page); }
     std::map<std::uint8_t, std::uint8_t>& Registers() { return registers_; }
     std::vector<std::uint8_t>& Image() { return image_; }
+    std::array<std::uint8_t, kBlock16Bytes>& Block16() { return block16_; }
     const std::vector<std::uint8_t>& DownloadSink() const { return download_; }
+    void SetFinalCode(std::uint8_t code) { finalCode_ = code; }
+    void SetReceiptCode(std::uint8_t code) { receiptCode_ = code; }
+    // The packet size of the module's own data packets: 32 << register 6.
+    std::size_t PacketSize() { return std::size_t{32} << registers_[6]; }
 
     const std::vector<ModuleFrame>& Received() const { return received_; }
     int DroppedFrames() const { return parser_.DroppedFrames(); }
@@ -174,10 +197,30 @@ private:
         std::vector<std::uint8_t> data;
     };
 
+    // Where the host's data go while a download phase runs.
+    enum class Inbound { Template, Image, Download };
+    struct InboundPhase {
+        Inbound target = Inbound::Download;
+        std::uint8_t command = 0;
+        std::size_t buffer = 0;
+        std::size_t rawBytes = 0;  // over a raw link: the bytes it takes; 0 for one transfer
+        std::vector<std::uint8_t> data;
+        std::size_t sinceReceipt = 0;
+    };
+
     void Handle(const ModuleFrame& frame);
+    // True when the command has a data phase, which is then under way.
+    bool StartDataPhase(std::uint8_t code, std::span<const std::uint8_t> parameters);
+    void TakeRaw(std::span<const std::uint8_t> bytes);
+    void TakeDataPacket(const ModuleFrame& frame);
+    void FinishInbound();
+    void SendData(std::span<const std::uint8_t> data, const ReplyRule& rule);
+    void QueueReply(std::uint8_t code);
     Reply Act(const ModuleCommand& command, std::span<const std::uint8_t> parameters);
     Reply Search(std::span<const std::uint8_t> parameters);
-    ModuleAnswer Shape(std::uint8_t command, Reply reply);
+    // The rule for the next answer to `command`, counted off.
+    ReplyRule TakeRule(std::uint8_t command);
+    ModuleAnswer Shape(const ReplyRule& rule, Reply reply);
 
     FrameParser parser_;
     std::deque<ModuleAnswer> answers_;
@@ -193,6 +236,11 @@ private:
     std::map<std::uint8_t, std::uint8_t> registers_;
     std::vector<std::uint8_t> image_;
     std::vector<std::uint8_t> download_;
+    std::array<std::uint8_t, kBlock16Bytes> block16_{};
+    std::optional<InboundPhase> inbound_;
+    DataCarriage carriage_ = DataCarriage::Packets;
+    std::uint8_t finalCode_ = CodeOk;
+    std::uint8_t receiptCode_ = CodeOk;
 };
 
 }  // namespace kestrane::sim

@@ -90,7 +90,7 @@ bool ModulePipeDriver::Write(std::span<const std::uint8_t> bytes, std::uint32_t&
     if (!Admit(true, bytes, bytes.size())) return false;
     if (Strike(writeFailures_)) return Failed();
     Moved(true, bytes.size());
-    answers_.module().Feed(bytes);
+    answers_.module().Feed(bytes, DataCarriage::Raw);
     transferred = static_cast<std::uint32_t>(bytes.size());
     return true;
 }

@@ -7,7 +7,7 @@ namespace kestrane::sim {
 ScsiAnswer ModuleScsi::Respond(const PassThroughRequest& request, std::span<const std::uint8_t> dataOut) {
     switch (request.cdb[0]) {
         case CdbWriteData:
-            answers_.module().Feed(dataOut);
+            answers_.module().Feed(dataOut, DataCarriage::Raw);
             return ScsiAnswer::Good();
         case CdbReadData: {
             std::vector<std::uint8_t> data(request.transferLength);

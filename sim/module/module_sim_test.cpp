@@ -89,7 +89,7 @@ TEST_P(ModuleOverLinks, EveryRowOfTheCommandTableIsAnswered) {
         ASSERT_TRUE(refused) << int{row.code};
         EXPECT_THAT(*refused, ElementsAre(CodePacketError)) << "a parameter too many, " << int{row.code};
     }
-    EXPECT_THAT(*Command({0x08}), ElementsAre(CodePacketError)) << "a command the table lacks";
+    EXPECT_THAT(*Command({0x40}), ElementsAre(CodePacketError)) << "a command the table lacks";
     EXPECT_EQ(bench_.module->Received().size(), 2 * ModuleCommandTable().size() + 1);
 }
 

@@ -94,7 +94,12 @@ public:
     PassThroughResult PassThrough(DeviceHandle device, const PassThroughRequest& request) override;
     std::unique_ptr<DiskInterfaceList> DiskInterfaces() override;
     void Close(DeviceHandle device) override;
-    void Sleep(std::uint32_t milliseconds) override { Advance(milliseconds); }
+    void Sleep(std::uint32_t milliseconds) override {
+        sleeps_.push_back(milliseconds);
+        Advance(milliseconds);
+    }
+    // Every Sleep the host made, in milliseconds, in order.
+    const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }
     std::uint32_t TickCount() override { return tickOrigin_ + static_cast<std::uint32_t>(ClockMs()); }
     std::uint16_t SystemDefaultLangId() override { return langId_; }
 
@@ -158,6 +163,7 @@ private:
     std::vector<SimPipeInterface> pipeInterfaces_;
     bool pipeListMissing_ = false;
     std::vector<PipeControlBytes> pipeControls_;
+    std::vector<std::uint32_t> sleeps_;
     SimTime clockUs_ = 0;
     std::uint32_t tickOrigin_ = 0;
     std::uint16_t langId_ = 0x0804;  // Chinese (PRC)

@@ -4,13 +4,12 @@
 // whose LEN matches its length.
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <memory>
-#include <optional>
 
 #include "packet_exchange.h"
 #include "serial_link.h"
 #include "sim_scanner_world.h"
+#include "sim_scripted_line.h"
 
 namespace {
 
@@ -20,45 +19,6 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-// The line's bytes from the input, one character time apart; 0xFE n is a pause
-// of n x 10 ms instead of a byte.
-class ScriptedLine final : public sim::SimSerialDevice {
-public:
-    ScriptedLine(const std::uint8_t* data, std::size_t size) {
-        sim::SimTime at = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (data[i] == 0xFE && i + 1 < size) {
-                at += sim::SimTime{data[++i]} * 10'000;
-                continue;
-            }
-            at += kCharacterUs;
-            bytes_.push_back({at, data[i]});
-        }
-    }
-
-    // The stream starts when the command has gone out.
-    void Receive(std::uint8_t, const sim::LineSettings&, sim::SimTime now) override { start_ = now; }
-    std::optional<sim::SimTime> NextByteAt() override {
-        if (bytes_.empty()) return std::nullopt;
-        return start_ + bytes_.front().at;
-    }
-    std::uint8_t TakeByte() override {
-        const std::uint8_t byte = bytes_.front().byte;
-        bytes_.pop_front();
-        return byte;
-    }
-    void DropArrived(sim::SimTime) override {}
-
-private:
-    static constexpr sim::SimTime kCharacterUs = 191;
-    struct Timed {
-        sim::SimTime at;
-        std::uint8_t byte;
-    };
-    std::deque<Timed> bytes_;
-    sim::SimTime start_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t timeoutMs = 50 + data[0] * 10u;
     sim::SimScannerWorld world;
     world.SetTickOrigin(0xFFFFFFFFu - data[1] * 20u);  // the wrap falls anywhere in the wait
-    world.AddSerialPort(1, std::make_shared<ScriptedLine>(data + 2, size - 2));
+    world.AddSerialPort(1, std::make_shared<sim::ScriptedLine>(data + 2, size - 2));
     LinkHolder link;
     Require(OpenLink(world, link, LinkSerial, 1, 6, 2, 0) == 0);
 

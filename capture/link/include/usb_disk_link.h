@@ -22,6 +22,7 @@ public:
     // overrun.
     TransferResult Read(std::span<std::uint8_t> buffer) override;
 
+    ScannerPlatform& platform() const { return platform_; }
     DeviceHandle drive() const { return drive_; }
 
 private:

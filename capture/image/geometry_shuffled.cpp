@@ -90,7 +90,17 @@ struct RowSources {
     const ShuffleRow& row;
 };
 
+// The table rows are read once a frame, bottom row first, from memory the
+// cache no longer holds: the row after next is asked for ahead of its turn.
+constexpr int kPrefetchRowsAhead = 2;
+constexpr std::size_t kCacheLine = 64;
+
 RowSources SourcesOf(const std::uint8_t* buf, int i) {
+    if (i >= kPrefetchRowsAhead) {
+        const char* const ahead = reinterpret_cast<const char*>(&kShuffleRows.row[i - kPrefetchRowsAhead]);
+        for (std::size_t at = 0; at < sizeof(ShuffleRow); at += kCacheLine)
+            _mm_prefetch(ahead + at, _MM_HINT_T0);
+    }
     const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
     return {upper, upper + kSensorStride, kShuffleRows.row[i]};
 }

@@ -200,14 +200,11 @@ function(lanrik_wine_test name)
   endif()
   # An empty ENVIRONMENT value would drop out of the list and shift every pair behind it.
   if(env)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-      WORKING_DIRECTORY ${dir}
-      PROPERTIES ENVIRONMENT "${env}" ${properties})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-      WORKING_DIRECTORY ${dir}
-      PROPERTIES ${properties})
+    list(PREPEND properties ENVIRONMENT "${env}")
   endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
+    WORKING_DIRECTORY ${dir}
+    PROPERTIES ${properties})
 endfunction()
 
 # A libFuzzer target (fuzz preset only), registered as a short CTest smoke run.

@@ -4,11 +4,14 @@
 
 namespace fw {
 
-int AppMessageBox(const std::wstring& text, UINT type) {
-    const CApplication* application = CApplication::Current();
-    const HWND owner = application != nullptr ? application->MainWindow() : nullptr;
+int OwnedMessageBox(HWND owner, const std::wstring& text, UINT type) {
     const std::wstring caption = ApplicationName();
     return MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+}
+
+int AppMessageBox(const std::wstring& text, UINT type) {
+    const CApplication* application = CApplication::Current();
+    return OwnedMessageBox(application != nullptr ? application->MainWindow() : nullptr, text, type);
 }
 
 }  // namespace fw

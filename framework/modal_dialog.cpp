@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "application.h"
+#include "message_box.h"
 
 namespace fw {
 namespace {
@@ -98,8 +99,7 @@ void CModalDialog::SetItemText(int controlId, const std::wstring& text) const {
 }
 
 int CModalDialog::ShowMessageBox(const std::wstring& text, UINT type) const {
-    const std::wstring caption = ApplicationName();
-    return MessageBoxW(m_window, text.c_str(), caption.c_str(), type);
+    return OwnedMessageBox(m_window, text, type);
 }
 
 void CModalDialog::CenterWindow() const {

@@ -104,8 +104,6 @@ std::uint8_t MapTone(std::uint8_t v, int brightness, int contrast) {
     return MapToneWith(v, BrightnessOffset(brightness), StretchFactor(contrast));
 }
 
-std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v) { return StepsResult(steps, v); }
-
 ToneTable::ToneTable(int brightness, int contrast) {
     assert(brightness >= 0 && brightness <= 255);
     assert(contrast >= 0 && contrast <= 255);

@@ -6,8 +6,6 @@
 namespace kestrane {
 namespace {
 
-bool IsOpen(DeviceHandle handle) { return handle != 0 && handle != kInvalidDevice; }
-
 // Room for the path, a backslash, the longer pipe name and the zero.
 bool LeavesRoomForPipe(const std::string& path) {
     return path.size() + 1 + sizeof kWritePipeName <= kPipePathBufferSize;
@@ -57,7 +55,7 @@ PipeLink::PipeLink(ScannerPlatform& platform, std::int32_t packetSize)
 
 PipeLink::~PipeLink() {
     for (const DeviceHandle handle : {writePipe_, readPipe_, device_}) {
-        if (IsOpen(handle)) platform_.Close(handle);
+        if (IsOpenDevice(handle)) platform_.Close(handle);
     }
 }
 
@@ -109,7 +107,7 @@ int OpenPipeLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t device
     std::unique_ptr<PipeLink> link(new (std::nothrow) PipeLink(platform, packetSize));
     if (!link) return -1;
     link->device_ = OpenDevicePath(platform, path, nullptr);
-    if (!IsOpen(link->device_)) return -1;
+    if (!IsOpenDevice(link->device_)) return -1;
     link->writePipe_ = OpenDevicePath(platform, path, kWritePipeName);
     link->readPipe_ = OpenDevicePath(platform, path, kReadPipeName);
     out = std::move(link);

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = kFramePayloadOffset;
 
-bool IsPort(DeviceHandle port) { return port != 0 && port != kInvalidDevice; }
-
 std::string PortName(std::int32_t port) {
     std::array<char, 16> name{};
     std::snprintf(name.data(), name.size(), port <= 9 ? "COM%d" : "\\\\.\\COM%d", static_cast<int>(port));
@@ -31,7 +29,7 @@ SerialLink::SerialLink(ScannerPlatform& platform, DeviceHandle port, std::int32_
     : ScannerLink(LinkSerial, packetSize), platform_(platform), port_(port) {}
 
 SerialLink::~SerialLink() {
-    if (IsPort(port_)) platform_.Close(port_);
+    if (IsOpenDevice(port_)) platform_.Close(port_);
 }
 
 TransferResult SerialLink::Write(std::span<const std::uint8_t> bytes) {
@@ -131,7 +129,7 @@ int OpenSerialLink(ScannerPlatform& platform, LinkHolder& out, std::int32_t port
 }
 
 int SerialReadByte(ScannerPlatform& platform, DeviceHandle port, std::uint8_t* byte) {
-    if (!IsPort(port) || byte == nullptr) return 0;
+    if (!IsOpenDevice(port) || byte == nullptr) return 0;
     *byte = 0;
     if (!platform.ClearCommError(port)) return 0;
     std::uint32_t read = 0;
@@ -142,7 +140,7 @@ int SerialReadByte(ScannerPlatform& platform, DeviceHandle port, std::uint8_t* b
 }
 
 int SerialWriteByte(ScannerPlatform& platform, DeviceHandle port, std::uint8_t byte) {
-    if (!IsPort(port)) return 0;
+    if (!IsOpenDevice(port)) return 0;
     std::uint32_t written = 0;
     return platform.WriteFile(port, std::span<const std::uint8_t>(&byte, 1), written) && written == 1 ? 1 : 0;
 }

@@ -30,7 +30,7 @@ UsbDiskLink::UsbDiskLink(ScannerPlatform& platform, DeviceHandle drive, std::int
     : ScannerLink(LinkUsbDisk, packetSize), platform_(platform), drive_(drive) {}
 
 UsbDiskLink::~UsbDiskLink() {
-    if (drive_ != 0 && drive_ != kInvalidDevice) platform_.Close(drive_);
+    if (IsOpenDevice(drive_)) platform_.Close(drive_);
 }
 
 TransferResult UsbDiskLink::Write(std::span<const std::uint8_t> bytes) {

@@ -53,10 +53,9 @@ DriveType Win32ScannerPlatform::DriveTypeOf(const std::string& rootName) {
 }
 
 DeviceHandle Win32ScannerPlatform::Open(const std::string& path) {
-    const HANDLE handle =
-        api_.createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? kInvalidDevice : reinterpret_cast<DeviceHandle>(handle);
+    return FromHandle(api_.createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
 }
 
 PassThroughResult Win32ScannerPlatform::PassThrough(DeviceHandle device, const PassThroughRequest& request) {

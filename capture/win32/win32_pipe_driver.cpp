@@ -19,7 +19,7 @@ static_assert(kPipeControlCode == 0x222014);
 static_assert(sizeof(PipeControlBytes) == 74 && kPipeControlReplySize == 10);
 
 #if defined(__i386__)
-static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 5);
+static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == kInterfaceDetailHeaderSize);
 static_assert(sizeof(SP_DEVINFO_DATA) == 28);
 #endif
 

@@ -245,7 +245,7 @@ void ScannerSteps::Capture(int set) {
     if (f.fpGetQualityScore) {
         unsigned char score = 0;
         const int scoreResult = f.fpGetQualityScore(raw.data(), &score);
-        if (set == 1 && scoreResult != LIVESCAN_OK) {
+        if (set == 1 && scoreResult != ORDAVEL_OK) {
             ShowLiveScanError(scoreResult);
         }
         m_view.SetResultLine(fw::FormatText(kElapsedQualityFormat, elapsed, static_cast<int>(score)));
@@ -277,20 +277,18 @@ void ScannerSteps::Compare() {
     const std::uint32_t start = m_clock.Now();
     f.fpBegin();
     const unsigned char scannerType = m_desc[0];
-    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[0].data(), feature1.data()) !=
-        LIVESCAN_OK) {
+    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[0].data(), feature1.data()) != ORDAVEL_OK) {
         f.fpEnd();
         m_view.ShowMessage(kExtract1Failed);
         return;
     }
-    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[1].data(), feature2.data()) !=
-        LIVESCAN_OK) {
+    if (f.fpFeatureExtract(scannerType, kFingerCode, m_rawBuffers[1].data(), feature2.data()) != ORDAVEL_OK) {
         f.fpEnd();
         m_view.ShowMessage(kExtract2Failed);
         return;
     }
     float similarity = 0.0f;
-    if (f.fpFeatureMatch(feature1.data(), feature2.data(), &similarity) != LIVESCAN_OK) {
+    if (f.fpFeatureMatch(feature1.data(), feature2.data(), &similarity) != ORDAVEL_OK) {
         f.fpEnd();
         m_view.ShowMessage(kMatchFailed);
         return;

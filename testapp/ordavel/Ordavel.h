@@ -13,8 +13,12 @@
 extern "C" {
 #endif
 
-// Bytes of a feature buffer, which the caller provides zeroed.
-enum { ORDAVEL_FEATURE_SIZE = 1024 };
+enum {
+    // The result of every function that succeeded.
+    ORDAVEL_OK = 1,
+    // Bytes of a feature buffer, which the caller provides zeroed.
+    ORDAVEL_FEATURE_SIZE = 1024
+};
 
 int ORDAVEL_CALL FP_Begin(void);
 // raw: one raw image of the capture library; feature: ORDAVEL_FEATURE_SIZE bytes to fill.

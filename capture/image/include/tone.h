@@ -65,9 +65,6 @@ struct ToneSteps {
     std::array<std::uint8_t, kMaxToneDips> dips{};
 };
 
-// The steps' result for one pixel, computed one pixel at a time.
-[[nodiscard]] std::uint8_t ApplyToneSteps(const ToneSteps& steps, std::uint8_t v);
-
 // MapTone for all 256 pixel values at one brightness and contrast: one capture
 // builds it once and then maps each pixel by a lookup or by its steps.
 class ToneTable {

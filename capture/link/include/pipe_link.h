@@ -55,6 +55,7 @@ public:
     bool SendFrame(std::span<const std::uint8_t> frame) override;
 
     ScannerPlatform& platform() const { return platform_; }
+    void Pause(std::uint32_t milliseconds) override { platform_.Sleep(milliseconds); }
     DeviceHandle device() const { return device_; }
     DeviceHandle writePipe() const { return writePipe_; }
     DeviceHandle readPipe() const { return readPipe_; }

@@ -25,6 +25,8 @@ public:
     // Payload size of the data packets of the module command set; the transport does not read it.
     std::int32_t packetSize() const { return packetSize_; }
     void SetPacketSize(std::int32_t packetSize) { packetSize_ = packetSize; }
+    // Waits on the clock of the link's platform: the pacing of the module's data phases.
+    virtual void Pause(std::uint32_t milliseconds) = 0;
 
 protected:
     ScannerLink(LinkKind kind, std::int32_t packetSize) : kind_(kind), packetSize_(packetSize) {}

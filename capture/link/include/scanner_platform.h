@@ -19,6 +19,8 @@ namespace kestrane {
 // An opened drive or device, as the platform hands it out.
 using DeviceHandle = std::uintptr_t;
 inline constexpr DeviceHandle kInvalidDevice = ~DeviceHandle{0};
+// A handle worth closing: neither null nor the invalid value.
+inline constexpr bool IsOpenDevice(DeviceHandle device) { return device != 0 && device != kInvalidDevice; }
 
 // The values GetDriveTypeA reports.
 enum class DriveType : std::uint32_t {

@@ -35,6 +35,7 @@ public:
     bool ReceiveReply(UnframedReply& reply, std::size_t length, std::uint32_t timeoutMs) override;
 
     ScannerPlatform& platform() const { return platform_; }
+    void Pause(std::uint32_t milliseconds) override { platform_.Sleep(milliseconds); }
     DeviceHandle port() const { return port_; }
 
 private:

@@ -23,6 +23,7 @@ public:
     TransferResult Read(std::span<std::uint8_t> buffer) override;
 
     ScannerPlatform& platform() const { return platform_; }
+    void Pause(std::uint32_t milliseconds) override { platform_.Sleep(milliseconds); }
     DeviceHandle drive() const { return drive_; }
 
 private:

@@ -33,6 +33,8 @@ public:
         return {TransferStatus::Good, (status_ & 4) ? reply_.size() : n};
     }
 
+    void Pause(std::uint32_t) override {}
+
 private:
     std::uint8_t status_;
     std::span<const std::uint8_t> reply_;

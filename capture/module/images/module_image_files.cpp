@@ -12,11 +12,6 @@
 namespace kestrane::module {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The header that WriteImageBmp writes; a file is read as the module's image
 // only when the fields that place its pixels say the same.
 std::array<std::uint8_t, image::kGreyBmpHeaderBytes> ModuleImageHeader() {
@@ -51,7 +46,7 @@ int WriteImageBmp(const char* path, const std::uint8_t* image) {
 
 int ReadImageBmp(const char* path, std::uint8_t* out) {
     if (path == nullptr || out == nullptr) return 0;
-    const File file(std::fopen(path, "rb"));
+    const OpenFile file(std::fopen(path, "rb"));
     if (!file) return 0;
     std::array<std::uint8_t, image::kGreyBmpHeaderBytes> header{};
     if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return 0;

@@ -26,6 +26,8 @@ public:
 
     TransferResult Write(std::span<const uint8_t> bytes) override { return transport.Write(bytes); }
     TransferResult Read(std::span<uint8_t> buffer) override { return transport.Read(buffer); }
+    // A script has no clock: its pauses take no time.
+    void Pause(std::uint32_t) override {}
     bool ReceiveReply(UnframedReply& reply, size_t length, uint32_t timeoutMs) override {
         waits.push_back({length, timeoutMs});
         return ScannerLink::ReceiveReply(reply, length, timeoutMs);

@@ -33,7 +33,7 @@ int Percent(std::size_t done, std::size_t total) {
 bool LetsItGoOn(ModuleResult ack) { return ack == kModuleOk || ack == kGoOnCode; }
 
 ModuleResult FinalReply(ScannerLink& link) {
-    module::Pause(link, kModuleWriteWaitMs);
+    link.Pause(kModuleWriteWaitMs);
     return module::ReceiveAck(link);
 }
 
@@ -48,7 +48,7 @@ ModuleResult SendFramedChunks(ScannerLink& link, std::uint32_t address, std::spa
         std::size_t frameLength = 0;
         FramePayload(address, last ? PidEndData : PidData, chunk, frame, frameLength);
         const int written = module::RawWrite(link, std::span<const std::uint8_t>(frame).first(frameLength));
-        module::Pause(link, kFastChunkPauseMs);
+        link.Pause(kFastChunkPauseMs);
         if (written != 0) return written;
         sent += chunk.size();
         SendProgress(window, Percent(sent, data.size()));
@@ -118,7 +118,7 @@ ModuleResult CmdDownload1A(ScannerLink* link, std::uint32_t address, int value, 
     if (!serial) {
         std::copy_n(data, size, block.begin());
         const int written = module::RawWriteImage(*link, block);
-        module::Pause(*link, kModuleWriteWaitMs);
+        link->Pause(kModuleWriteWaitMs);
         return written;
     }
     const ModuleResult ack = module::ReceiveAck(*link);

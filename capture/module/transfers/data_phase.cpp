@@ -109,17 +109,6 @@ bool AllocateZeroed(std::vector<std::uint8_t>& buffer, std::size_t size) {
 
 bool CarriesDataPackets(const ScannerLink& link) { return link.packetSize() >= 1; }
 
-ScannerPlatform* PlatformOf(ScannerLink& link) {
-    if (auto* serial = dynamic_cast<SerialLink*>(&link)) return &serial->platform();
-    if (auto* pipes = AsPipes(link)) return &pipes->platform();
-    if (auto* disk = dynamic_cast<UsbDiskLink*>(&link)) return &disk->platform();
-    return nullptr;
-}
-
-void Pause(ScannerLink& link, std::uint32_t milliseconds) {
-    if (ScannerPlatform* platform = PlatformOf(link)) platform->Sleep(milliseconds);
-}
-
 int RawWrite(ScannerLink& link, std::span<const std::uint8_t> bytes) {
     if (link.kind() != LinkPipes)
         return ScsiWrite(&link, bytes.data(), static_cast<std::uint32_t>(bytes.size()));

@@ -60,10 +60,6 @@ bool AllocateZeroed(std::vector<std::uint8_t>& buffer, std::size_t size);
 // True when the link's packet size can carry data (at least 1 byte).
 bool CarriesDataPackets(const ScannerLink& link);
 
-// The platform under a link of the three kinds, for its pauses; null for another link.
-ScannerPlatform* PlatformOf(ScannerLink& link);
-void Pause(ScannerLink& link, std::uint32_t milliseconds);
-
 // Raw transfers of the fast links: the pipe code, or 0 / 1 on the USB disk.
 // `length` comes back as the bytes that arrived.
 int RawWrite(ScannerLink& link, std::span<const std::uint8_t> bytes);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint8_t kUpImageCode = 0x0A;
 constexpr std::uint8_t kDownImageCode = 0x0B;
-constexpr std::size_t kRowBytes = 256;
-constexpr std::size_t kRows = 288;
+constexpr std::size_t kRowBytes = module::kModuleImageWidth;
+constexpr std::size_t kRows = module::kModuleImageHeight;
 // The pause after each serial data packet: longer for packets above this size.
 constexpr std::int32_t kShortPacketLimit = 128;
 constexpr std::uint32_t kLongPacketPauseMs = 20;
@@ -49,13 +49,13 @@ ModuleResult SendImageCommand(ScannerLink* link, std::uint32_t address, std::uin
 
 ModuleResult CmdUpImage(ScannerLink* link, std::uint32_t address, std::uint8_t* image, int* outLength) {
     if (image == nullptr) return kModuleNotSent;
-    std::fill_n(image, kModuleImagePixels, std::uint8_t{0});
+    std::fill_n(image, module::kModuleImageBytes, std::uint8_t{0});
     if (outLength != nullptr) *outLength = 0;
     if (const ModuleResult sent = SendImageCommand(link, address, kUpImageCode); sent != kModuleOk)
         return sent;
-    const std::span<std::uint8_t> pixels(image, kModuleImagePixels);
+    const std::span<std::uint8_t> pixels(image, module::kModuleImageBytes);
     if (link->kind() != LinkSerial) {
-        if (outLength != nullptr) *outLength = static_cast<int>(kModuleImagePixels);
+        if (outLength != nullptr) *outLength = static_cast<int>(module::kModuleImageBytes);
         return module::RawReadImage(*link, pixels);
     }
     auto* serial = dynamic_cast<SerialLink*>(link);
@@ -71,11 +71,11 @@ ModuleResult CmdUpImage(ScannerLink* link, std::uint32_t address, std::uint8_t* 
 
 ModuleResult CmdDownImage(ScannerLink* link, std::uint32_t address, const std::uint8_t* image, int length) {
     if (image == nullptr) return kModuleNoReply;
-    if (length < static_cast<int>(kModuleImagePixels)) return kModuleRefused;
+    if (length < static_cast<int>(module::kModuleImageBytes)) return kModuleRefused;
     const bool serial = link != nullptr && link->kind() == LinkSerial;
     if (serial && !module::CarriesDataPackets(*link)) return kModuleRefused;
     std::vector<std::uint8_t> work;
-    if (!module::AllocateZeroed(work, kModuleImagePixels)) return kNoMemory;
+    if (!module::AllocateZeroed(work, module::kModuleImageBytes)) return kNoMemory;
     if (const ModuleResult sent = SendImageCommand(link, address, kDownImageCode); sent != kModuleOk)
         return sent;
     if (!serial) {
@@ -91,7 +91,7 @@ ModuleResult CmdDownImage(ScannerLink* link, std::uint32_t address, const std::u
         link->packetSize() > kShortPacketLimit ? kLongPacketPauseMs : kShortPacketPauseMs;
     return module::SendDataPackets(*link, address, std::span<const std::uint8_t>(work).first(packed),
                                    [link, pause](std::size_t) {
-                                       module::Pause(*link, pause);
+                                       link->Pause(pause);
                                        return kModuleOk;
                                    });
 }

@@ -12,16 +12,11 @@ namespace {
 
 constexpr std::size_t kFileReadPiece = 1024;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // The whole file into `bytes` and its size in `size`: 0; -7 when it cannot be
 // opened or read; -8 when it holds more than the buffer.
 ModuleResult ReadTemplateFile(const char* path, std::array<std::uint8_t, kTemplateFileLimit>& bytes,
                               std::size_t& size) {
-    const File file(path == nullptr ? nullptr : std::fopen(path, "rb"));
+    const module::OpenFile file(path == nullptr ? nullptr : std::fopen(path, "rb"));
     if (!file) return kFileNotOpened;
     size = 0;
     for (;;) {

@@ -1,13 +1,10 @@
-// Drawing the module's image into a window, and the performance counter for
-// the module interface's microsecond wait. Windows only.
+// Drawing the module's image into a window. Windows only.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
-
-#include "image_utilities.h"
 
 namespace kestrane::module {
 
@@ -21,11 +18,5 @@ int DrawBmpInWindow(HWND window, const std::uint8_t* bmp, std::size_t length, in
 // The module image (256 x 288, top row first) drawn at its size: 0 drawn; 21
 // when drawing failed; -9 without memory for its BMP image.
 int ShowImage(HWND window, const std::uint8_t* image);
-
-class PerformanceCounter final : public TickCounter {
-public:
-    std::int64_t Frequency() override;
-    std::int64_t Now() override;
-};
 
 }  // namespace kestrane::module

@@ -11,6 +11,7 @@
 
 #include "module_image.h"
 #include "module_image_window.h"
+#include "performance_counter.h"
 
 namespace kestrane::module {
 namespace {

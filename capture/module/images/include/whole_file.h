@@ -1,11 +1,19 @@
-// A file written whole or not at all: the module interface's image and
-// template files.
+// The module interface's image and template files: written whole or not at
+// all, read through a handle that closes itself.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <span>
 
 namespace kestrane::module {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// A file opened with fopen, closed when it goes out of scope.
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class FileWrite { Written, NotCreated, Short };
 

@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2: {
-            std::vector<std::uint8_t> image(kModuleImagePixels);
+            std::vector<std::uint8_t> image(module::kModuleImageBytes);
             int length = -1;
             const ModuleResult result = CmdUpImage(link.get(), kModuleAddress, image.data(), &length);
             Require(result == 0 || result == -2 || result == -3 || result > 0);
-            Require(length >= 0 && length <= static_cast<int>(kModuleImagePixels) && length % 2 == 0);
+            Require(length >= 0 && length <= static_cast<int>(module::kModuleImageBytes) && length % 2 == 0);
             for (const std::uint8_t pixel : image) Require((pixel & 0x0F) == 0);
             break;
         }

@@ -16,12 +16,12 @@
 #include <span>
 
 #include "module_command_set.h"
+#include "module_image.h"
 
 namespace kestrane {
 
-inline constexpr std::size_t kModuleImagePixels = 256 * 288;
 // The image on a serial link: 4 bits a pixel, the left pixel in the high nibble.
-inline constexpr std::size_t kPackedImageBytes = kModuleImagePixels / 2;
+inline constexpr std::size_t kPackedImageBytes = module::kModuleImageBytes / 2;
 inline constexpr std::size_t kTemplateFileLimit = 2048;
 inline constexpr std::size_t kBlock16Bytes = 512;
 using ModuleBlock16 = std::array<std::uint8_t, kBlock16Bytes>;

@@ -47,9 +47,10 @@ TEST(AllocationFailure, NothingIsSent) {
          [](ScannerLink* link, std::vector<std::uint8_t>& data) {
              return CmdDownChar(link, kModuleAddress, 1, data.data(), 100);
          }},
-        {"image down", kModuleImagePixels,
+        {"image down", module::kModuleImageBytes,
          [](ScannerLink* link, std::vector<std::uint8_t>& data) {
-             return CmdDownImage(link, kModuleAddress, data.data(), static_cast<int>(kModuleImagePixels));
+             return CmdDownImage(link, kModuleAddress, data.data(),
+                                 static_cast<int>(module::kModuleImageBytes));
          }},
         {"download", 64 * 1024,
          [](ScannerLink* link, std::vector<std::uint8_t>& data) {
@@ -64,7 +65,7 @@ TEST(AllocationFailure, NothingIsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ModuleOnLink on(LinkUsbDisk);
-        std::vector<std::uint8_t> data(kModuleImagePixels, 0x11);
+        std::vector<std::uint8_t> data(module::kModuleImageBytes, 0x11);
         const std::size_t requests = on.world.Requests().size();
         g_failingSize = c.failing;
         const ModuleResult result = c.call(on.link(), data);

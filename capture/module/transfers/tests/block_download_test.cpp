@@ -156,6 +156,7 @@ public:
         return {TransferStatus::Good, bytes.size()};
     }
     TransferResult Read(std::span<std::uint8_t>) override { return {}; }
+    void Pause(std::uint32_t) override {}
 };
 
 TEST(BlockDownload, PercentageOfALargeBlock) {

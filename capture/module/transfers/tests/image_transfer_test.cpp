@@ -14,7 +14,7 @@
 namespace kestrane::test {
 namespace {
 
-constexpr std::size_t kPixels = kModuleImagePixels;
+constexpr std::size_t kPixels = module::kModuleImageBytes;
 
 std::vector<std::uint8_t> Quantised(std::vector<std::uint8_t> image) {
     for (auto& pixel : image) pixel &= 0xF0;

@@ -308,7 +308,7 @@ TEST(FastLinkTransfers, PassTheTransportsResultOn) {
         // The request after the command's write fails.
         on.world.SetRequestFault(static_cast<int>(on.world.Requests().size()) + 2, {});
         if (c.kind == LinkPipes) on.bench.pipes->FailReads(12);
-        std::vector<std::uint8_t> out(kModuleImagePixels, 0xAA);
+        std::vector<std::uint8_t> out(module::kModuleImageBytes, 0xAA);
         std::size_t length = 99;
         const ModuleResult result =
             c.image ? CmdUpImage(on.link(), kModuleAddress, out.data(), nullptr)

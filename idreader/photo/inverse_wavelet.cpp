@@ -2,75 +2,41 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
 
-#include "wrapping_math.h"
+#include "lane_transpose.h"
+#include "masked_planes.h"
+#include "sample_lanes.h"
 
 namespace card_photo {
 
 namespace {
 
-int32_t FactorOf(SqrtTwoScale scale) { return scale == SqrtTwoScale::kTimes ? 1448 : 724; }
-
-// (product + 512) >> 10 for product >= 0 and (product - 512) >> 10 below, as if in 64 bits: the
-// whole multiples of 1024 are shifted out first, so that the bias cannot overflow.
-int32_t RoundedOver1024(int32_t product) {
-    const int32_t bias = 512 - ((product >> 31) & 1024);
-    return (product >> 10) + (((product & 1023) + bias) >> 10);
-}
+constexpr int32_t FactorOf(SqrtTwoScale scale) { return scale == SqrtTwoScale::kTimes ? 1448 : 724; }
 
 }  // namespace
 
-int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale) { return RoundedOver1024(WrapMul(x, FactorOf(scale))); }
+int32_t ScaleSqrt2(int32_t x, SqrtTwoScale scale) {
+    return scale == SqrtTwoScale::kTimes ? ScaledLanes<FactorOf(SqrtTwoScale::kTimes)>(x)
+                                         : ScaledLanes<FactorOf(SqrtTwoScale::kOver)>(x);
+}
 
 namespace {
 
-// Sums of samples of type T: wrapping in 32 bits; in 16 bits only where the bounds show they stay
-// inside, so that both give the same values.
-template <typename T>
-T LaneAdd(T a, T b) {
-    if constexpr (sizeof(T) == sizeof(int32_t)) {
-        return WrapAdd(a, b);
-    } else {
-        return static_cast<T>(a + b);
-    }
-}
-template <typename T>
-T LaneSub(T a, T b) {
-    if constexpr (sizeof(T) == sizeof(int32_t)) {
-        return WrapSub(a, b);
-    } else {
-        return static_cast<T>(a - b);
-    }
-}
-
 // The two lifting steps: the low samples from the high ones around them, then the high samples from
 // the low ones just rebuilt.
-template <typename T>
-T LowStep(T x, T before, T after) {
-    return LaneSub(x, static_cast<T>(LaneAdd(LaneAdd(before, after), T{2}) >> 2));
+template <typename R>
+R LowStep(R x, R before, R after) {
+    return LaneSub(x, ShiftedRight<2>(LaneAdd(LaneAdd(before, after), LanesOf<R>(2))));
 }
-template <typename T>
-T HighStep(T x, T before, T after) {
-    return LaneAdd(x, static_cast<T>(LaneAdd(before, after) >> 1));
-}
-
-// A scaled sample. In 16 bits, x * factor / 1024 is x plus x * (64 * factor - 65536) / 65536, whose
-// high half a 16-bit multiply gives; the low half's top bit and the sign of x round it as in 32 bits.
-template <typename T>
-T ScaledSample(T x, int32_t factor) {
-    if constexpr (sizeof(T) == sizeof(int32_t)) {
-        return RoundedOver1024(WrapMul(x, factor));
-    } else {
-        const int32_t product = x * static_cast<T>(64 * factor - 65536);
-        const T high = static_cast<T>(product >> 16);
-        const T low = static_cast<T>(product);
-        return static_cast<T>(x + high - (low >> 15) + (x >> 15));
-    }
+template <typename R>
+R HighStep(R x, R before, R after) {
+    return LaneAdd(x, ShiftedRight<1>(LaneAdd(before, after)));
 }
 
 // Where a run's samples lie once split by parity: the even positions 2k hold the low coefficients,
-// k from first_even to end_even, the odd positions 2k + 1 the high ones, k from first_odd to
-// end_odd. The split buffers index k - first_odd + 1, leaving a guard place at either end of each.
+// k from first_even to end_even, the odd positions 2k + 1 the high ones, k from first_odd to end_odd.
 struct RunParts {
     int first_even;
     int end_even;
@@ -79,132 +45,130 @@ struct RunParts {
 
     RunParts(int start, int end)
         : first_even((start + 1) >> 1), end_even((end + 1) >> 1), first_odd(start >> 1), end_odd(end >> 1) {}
-    int Slot(int k) const { return k - first_odd + 1; }
 };
 
-// How the lines synthesised together lie: the columns of a group side by side, one lane each.
-struct LaneLayout {
-    int lanes;
-    int source_stride;  // between the coefficients of a lane
-    int out_stride;     // between the output samples of a lane
-};
-
-// Buffers of a split line: one slot for every k and a guard either side (kSplitSlots; the split
-// columns of a group lie kSplitStride apart, ColumnSplit in the work state).
+// Lines synthesised side by side, one lane each: lane j of position p at base[p * stride + j].
 template <typename T>
-struct LineSplit {
-    std::array<T, kSplitSlots> even;
-    std::array<T, kSplitSlots> odd;
+struct Lanes {
+    T* base;
+    std::ptrdiff_t stride;
+    T* operator[](int position) const { return base + position * stride; }
 };
 
-// The two lifting steps over a split run (at least two samples) of n lanes whose buffers are
-// kSplitStride apart, or contiguous when kOneLane. A neighbour outside the run is its mirror image
-// about the run's end sample, which the guard places hold.
-template <bool kOneLane, typename T>
-void LiftSplitRun(T* even, T* odd, const RunParts& parts, int n) {
-    constexpr int kStride = kOneLane ? 1 : kSplitStride;
-    if constexpr (kOneLane) n = 1;
-    const auto copy_slot = [&](T* buffer, int to, int from) {
-        for (int j = 0; j < n; ++j) buffer[to * kStride + j] = buffer[from * kStride + j];
-    };
-    copy_slot(odd, parts.Slot(parts.first_odd - 1), parts.Slot(parts.first_odd));
-    copy_slot(odd, parts.Slot(parts.end_odd), parts.Slot(parts.end_odd - 1));
-    for (int i = parts.Slot(parts.first_even); i < parts.Slot(parts.end_even); ++i) {
-        T* x = even + i * kStride;
-        const T* before = odd + (i - 1) * kStride;
-        const T* after = odd + i * kStride;
-        for (int j = 0; j < n; ++j) x[j] = LowStep(x[j], before[j], after[j]);
+// kWidth lanes at a time, a register (or the one sample) after another.
+template <int kWidth, int32_t kFactor, typename T>
+void ScaleLanes(const T* from, T* to) {
+    using R = LaneRegister<T, kWidth>;
+    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T))
+        StoreLanes(to + j, ScaledLanes<kFactor>(LoadLanes<R>(from + j)));
+}
+template <int kWidth, int32_t kFactor, typename T>
+void LowStepLanes(const T* low, const T* before, const T* after, T* to) {
+    using R = LaneRegister<T, kWidth>;
+    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T)) {
+        const R x = ScaledLanes<kFactor>(LoadLanes<R>(low + j));
+        StoreLanes(to + j, LowStep(x, LoadLanes<R>(before + j), LoadLanes<R>(after + j)));
     }
-    copy_slot(even, parts.Slot(parts.first_even - 1), parts.Slot(parts.first_even));
-    copy_slot(even, parts.Slot(parts.end_even), parts.Slot(parts.end_even - 1));
-    for (int i = parts.Slot(parts.first_odd); i < parts.Slot(parts.end_odd); ++i) {
-        T* x = odd + i * kStride;
-        const T* before = even + i * kStride;
-        const T* after = even + (i + 1) * kStride;
-        for (int j = 0; j < n; ++j) x[j] = HighStep(x[j], before[j], after[j]);
+}
+template <int kWidth, typename T>
+void HighStepLanes(const T* before, const T* after, T* to) {
+    using R = LaneRegister<T, kWidth>;
+    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T))
+        StoreLanes(to + j, HighStep(LoadLanes<R>(to + j), LoadLanes<R>(before + j), LoadLanes<R>(after + j)));
+}
+template <int kWidth, typename T>
+void ZeroLanes(T* to) {
+    std::fill_n(to, kWidth, T{0});
+}
+
+// Synthesises one run of at least two samples into its places of out, from its first low and its
+// first high coefficient on: the high samples scaled into their odd places, then the two lifting
+// steps in place. A neighbour outside the run is its mirror image about the run's end sample.
+template <int kWidth, bool kScaled, typename T>
+[[gnu::always_inline]] inline void SynthesiseRun(Lanes<const T> low, Lanes<const T> high,
+                                                 const RunParts& parts, Lanes<T> out) {
+    constexpr int32_t kLowFactor = kScaled ? FactorOf(SqrtTwoScale::kOver) : 1;
+    constexpr int32_t kHighFactor = kScaled ? FactorOf(SqrtTwoScale::kTimes) : 1;
+    for (int k = parts.first_odd; k < parts.end_odd; ++k)
+        ScaleLanes<kWidth, kHighFactor>(high[k - parts.first_odd], out[2 * k + 1]);
+    for (int k = parts.first_even; k < parts.end_even; ++k) {
+        const T* before = out[k > parts.first_odd ? 2 * k - 1 : 2 * k + 1];
+        const T* after = out[k < parts.end_odd ? 2 * k + 1 : 2 * k - 1];
+        LowStepLanes<kWidth, kLowFactor>(low[k - parts.first_even], before, after, out[2 * k]);
+    }
+    for (int k = parts.first_odd; k < parts.end_odd; ++k) {
+        const T* before = out[k >= parts.first_even ? 2 * k : 2 * k + 2];
+        const T* after = out[k + 1 < parts.end_even ? 2 * k + 2 : 2 * k];
+        HighStepLanes<kWidth>(before, after, out[2 * k + 1]);
     }
 }
 
-// Coefficients count of them, one every stride, into the buffer slots from first on, scaled or not.
-template <bool kOneLane, typename T>
-void FillSlots(const T* coefficients, int count, T* buffer, int first, const LaneLayout& layout,
-               int32_t factor) {
-    constexpr int kStride = kOneLane ? 1 : kSplitStride;
-    const int n = kOneLane ? 1 : layout.lanes;
-    const int source_stride = kOneLane ? 1 : layout.source_stride;
-    for (int k = 0; k < count; ++k) {
-        const T* from = coefficients + k * source_stride;
-        T* to = buffer + (first + k) * kStride;
-        // A loop for each factor, so that it is a constant the 16-bit multiply can take.
-        if (factor == 1) {
-            for (int j = 0; j < n; ++j) to[j] = from[j];
-        } else if (factor == FactorOf(SqrtTwoScale::kOver)) {
-            for (int j = 0; j < n; ++j) to[j] = ScaledSample(from[j], FactorOf(SqrtTwoScale::kOver));
-        } else {
-            for (int j = 0; j < n; ++j) to[j] = ScaledSample(from[j], FactorOf(SqrtTwoScale::kTimes));
-        }
-    }
-}
-
-// Synthesises one run of at least two samples, positions start to end - 1, from its first low and
-// its first high coefficient into out (position p of lane j at out[p * out_stride + j]), through the
-// split buffers even and odd.
-template <bool kOneLane, typename T>
-void SynthesiseSplitRun(const T* low, const T* high, int start, int end, bool scaled, T* out,
-                        const LaneLayout& layout, T* even, T* odd) {
-    constexpr int kStride = kOneLane ? 1 : kSplitStride;
-    const int n = kOneLane ? 1 : layout.lanes;
-    const int out_stride = kOneLane ? 1 : layout.out_stride;
+template <int kWidth, typename T>
+[[gnu::always_inline]] inline void SynthesiseRun(Lanes<const T> low, Lanes<const T> high, int start, int end,
+                                                 bool scaled, Lanes<T> out) {
     const RunParts parts(start, end);
-    FillSlots<kOneLane>(low, parts.end_even - parts.first_even, even, parts.Slot(parts.first_even), layout,
-                        scaled ? FactorOf(SqrtTwoScale::kOver) : 1);
-    FillSlots<kOneLane>(high, parts.end_odd - parts.first_odd, odd, parts.Slot(parts.first_odd), layout,
-                        scaled ? FactorOf(SqrtTwoScale::kTimes) : 1);
-    LiftSplitRun<kOneLane>(even, odd, parts, n);
-    const auto put = [&](int position, const T* from) {
-        T* to = out + position * out_stride;
-        for (int j = 0; j < n; ++j) to[j] = from[j];
-    };
-    if (start & 1) put(start, odd + parts.Slot(parts.first_odd) * kStride);
-    for (int k = parts.first_even; k < parts.end_odd; ++k) {
-        put(2 * k, even + parts.Slot(k) * kStride);
-        put(2 * k + 1, odd + parts.Slot(k) * kStride);
+    if (scaled) {
+        SynthesiseRun<kWidth, true>(low, high, parts, out);
+    } else {
+        SynthesiseRun<kWidth, false>(low, high, parts, out);
     }
-    if (end & 1) put(end - 1, even + parts.Slot(parts.end_even - 1) * kStride);
 }
 
-constexpr LaneLayout kOneLine = {1, 1, 1};
-
-// InverseLift53Segment in samples of type T.
-template <typename T>
-void SynthesiseSegment(int length, const T* coefficients, int high, int low, T* out, int start) {
-    if (length == 1) {
-        out[start] = ScaledSample(coefficients[low], FactorOf(SqrtTwoScale::kOver));
-        return;
+// Synthesises the given runs of lines of len (even) positions from their coefficients, the low half
+// first; zeros between the runs. Two samples are not scaled, one sample and three or more are.
+template <int kWidth, typename T>
+[[gnu::always_inline]] inline void SynthesiseRuns(Lanes<const T> from, int len, const ShapeRun* runs,
+                                                  int32_t count, Lanes<T> to) {
+    const int half = len / 2;
+    int position = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int start = runs[i].start;
+        const int end = runs[i].end;
+        for (; position < start; ++position) ZeroLanes<kWidth>(to[position]);
+        if (end - start == 1) {
+            // The decomposition kept a lone sample in the low half, whatever its parity.
+            ScaleLanes<kWidth, FactorOf(SqrtTwoScale::kOver)>(from[start >> 1], to[start]);
+        } else {
+            const RunParts parts(start, end);
+            const Lanes<const T> low = {from[parts.first_even], from.stride};
+            const Lanes<const T> high = {from[half + parts.first_odd], from.stride};
+            SynthesiseRun<kWidth>(low, high, start, end, end - start >= 3, to);
+        }
+        position = end;
     }
-    // Two samples are not scaled, one sample and three or more are.
-    LineSplit<T> split;
-    SynthesiseSplitRun<true>(coefficients + low, coefficients + high, start, start + length, length >= 3, out,
-                             kOneLine, split.even.data(), split.odd.data());
+    for (; position < len; ++position) ZeroLanes<kWidth>(to[position]);
+}
+
+template <typename T>
+Lanes<const T> OneLine(const T* line) {
+    return {line, 1};
+}
+template <typename T>
+Lanes<T> OneLine(T* line) {
+    return {line, 1};
 }
 
 }  // namespace
 
 void InverseLift53(int32_t* line, int start, int end) {
-    // Split, lifted, put back: the same steps as every synthesised run, without the scaling.
+    // Split, then the same steps as every synthesised run, without the scaling.
     std::array<int32_t, kPlaneRows / 2 + 1> low;
     std::array<int32_t, kPlaneRows / 2 + 1> high;
     const RunParts parts(start, end);
     for (int k = parts.first_even; k < parts.end_even; ++k) low[k - parts.first_even] = line[2 * k];
     for (int k = parts.first_odd; k < parts.end_odd; ++k) high[k - parts.first_odd] = line[2 * k + 1];
-    LineSplit<int32_t> split;
-    SynthesiseSplitRun<true>(low.data(), high.data(), start, end, false, line, kOneLine, split.even.data(),
-                             split.odd.data());
+    SynthesiseRun<1>(OneLine(std::as_const(low).data()), OneLine(std::as_const(high).data()), start, end,
+                     false, OneLine(line));
 }
 
 void InverseLift53Segment(int length, const int32_t* coefficients, int high, int low, int32_t* out,
                           int start) {
-    SynthesiseSegment(length, coefficients, high, low, out, start);
+    if (length == 1) {
+        out[start] = ScaledLanes<FactorOf(SqrtTwoScale::kOver)>(coefficients[low]);
+        return;
+    }
+    SynthesiseRun<1>(OneLine(coefficients + low), OneLine(coefficients + high), start, start + length,
+                     length >= 3, OneLine(out));
 }
 
 namespace {
@@ -238,26 +202,6 @@ int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
     return count;
 }
 
-// Synthesises the given runs of one line of len entries from its coefficients; zeros between them.
-template <typename T>
-void SynthesiseRuns(int len, const T* coefficients, const ShapeRun* runs, int32_t count, T* out) {
-    const int half = len / 2;
-    int position = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int start = runs[i].start;
-        const int end = runs[i].end;
-        for (; position < start; ++position) out[position] = 0;
-        if (end - start == 1) {
-            // The decomposition kept a lone sample in the low half, whatever its parity.
-            SynthesiseSegment(1, coefficients, 0, start >> 1, out, start);
-        } else {
-            SynthesiseSegment(end - start, coefficients, half + (start >> 1), (start + 1) >> 1, out, start);
-        }
-        position = end;
-    }
-    for (; position < len; ++position) out[position] = 0;
-}
-
 }  // namespace
 
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
@@ -265,7 +209,7 @@ void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients,
     RebuildShapeLine(direction, len, shape, out_shape);
     std::array<ShapeRun, kPlaneRows / 2> runs;
     const int32_t count = FindRuns(0, len, out_shape, runs.data());
-    SynthesiseRuns(len, coefficients, runs.data(), count, out);
+    SynthesiseRuns<1>(OneLine(coefficients), len, runs.data(), count, OneLine(out));
 }
 
 namespace {
@@ -292,94 +236,103 @@ bool SameRuns(const ShapeRun* a, int32_t a_count, const ShapeRun* b, int32_t b_c
     return true;
 }
 
-// The column pass over columns first to first + lanes - 1, which carry the same runs: each run is
-// synthesised for all of them at once, a row of the group at a time. Positions outside every run
-// become 0.
-template <typename T>
-void SynthesiseColumnGroup(const Plane<T>& from, Plane<T>& to, int first, int lanes, int rows,
-                           const ShapeRun* runs, int32_t count, ColumnSplit<T>& split) {
-    const int half = rows / 2;
-    const LaneLayout layout = {lanes, kPlaneColumns, kPlaneColumns};
-    const auto zero_rows = [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) std::fill_n(&to[r][first], lanes, T{0});
-    };
-    int position = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int start = runs[i].start;
-        const int end = runs[i].end;
-        zero_rows(position, start);
-        if (end - start == 1) {
-            // The decomposition kept a lone sample in the low half, whatever its parity.
-            for (int j = 0; j < lanes; ++j)
-                to[start][first + j] =
-                    ScaledSample(from[start >> 1][first + j], FactorOf(SqrtTwoScale::kOver));
-        } else {
-            const RunParts parts(start, end);
-            SynthesiseSplitRun<false>(&from[parts.first_even][first], &from[half + parts.first_odd][first],
-                                      start, end, end - start >= 3, &to[0][first], layout,
-                                      split.even.data()->data(), split.odd.data()->data());
-        }
-        position = end;
-    }
-    zero_rows(position, rows);
-}
-
-// Below this many columns a group costs more in loop overhead than each column copied out and back.
-constexpr int kNarrowestGroup = 4;
-
-// The column pass over one column, taken out as a line and put back.
-template <typename T>
-void SynthesiseColumn(const Plane<T>& from, Plane<T>& to, int column, int rows, const ShapeRun* runs,
-                      int32_t count) {
-    std::array<T, kPlaneRows> line;
-    std::array<T, kPlaneRows> out;
-    for (int r = 0; r < rows; ++r) line[r] = from[r][column];
-    SynthesiseRuns(rows, line.data(), runs, count, out.data());
-    for (int r = 0; r < rows; ++r) to[r][column] = out[r];
-}
-
-// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: the column pass from
-// the plane into the scratch plane, then the row pass back, so that no line is copied out and in.
-template <typename T>
-void SynthesiseLevel(const std::array<PassRuns, 2>& runs, SynthesisPlanes<T>& planes, int level) {
-    Plane<T>& plane = planes.transform;
-    Plane<T>& scratch = planes.scratch;
-    const int rows = RegionRows(level);
-    const int columns = RegionColumns(level);
-    const PassRuns& column_runs = runs[kColumnPass];
+// Calls group(first, lanes, runs, count) for each group of neighbouring lines of the pass, lines 0
+// to lines - 1, that carry the same runs.
+template <typename Group>
+[[gnu::always_inline]] inline void ForEachGroup(const PassRuns& pass_runs, int lines, Group&& group) {
     int32_t next = 0;
-    int c = 0;
-    while (c < columns) {
+    int line = 0;
+    while (line < lines) {
         const int32_t first = next;
-        const int32_t count = RunsOnLine(column_runs, c, next);
+        const int32_t count = RunsOnLine(pass_runs, line, next);
         int lanes = 1;
-        for (;;) {
-            if (c + lanes >= columns) break;
+        while (line + lanes < lines) {
             int32_t probe = next;
             const int32_t probe_first = probe;
-            const int32_t probe_count = RunsOnLine(column_runs, c + lanes, probe);
-            if (!SameRuns(&column_runs.runs[first], count, &column_runs.runs[probe_first], probe_count))
-                break;
+            const int32_t probe_count = RunsOnLine(pass_runs, line + lanes, probe);
+            if (!SameRuns(&pass_runs.runs[first], count, &pass_runs.runs[probe_first], probe_count)) break;
             next = probe;
             ++lanes;
         }
-        if (lanes >= kNarrowestGroup) {
-            SynthesiseColumnGroup(plane, scratch, c, lanes, rows, &column_runs.runs[first], count,
-                                  planes.split);
-        } else {
-            for (int j = c; j < c + lanes; ++j) {
-                SynthesiseColumn(plane, scratch, j, rows, &column_runs.runs[first], count);
+        group(line, lanes, &pass_runs.runs[first], count);
+        line += lanes;
+    }
+}
+
+// Calls strip.template operator()<width>(first) over a group of lines first to first + lanes - 1:
+// strips of two vectors of lanes, or of one where the group is narrower, the last strip moved back to
+// end at the group's end (its overlap is synthesised twice, to the same values); single lines where
+// the group is narrower still.
+template <typename T, typename Strip>
+[[gnu::always_inline]] inline void ForEachStrip(int first, int lanes, Strip&& strip) {
+    constexpr int kNarrow = kTileSize<T>;
+    constexpr int kWide = 2 * kNarrow;
+    static_assert(kWide <= kStripLanes);
+    if (lanes >= kWide) {
+        for (int s = 0; s < lanes; s += kWide)
+            strip.template operator()<kWide>(first + std::min(s, lanes - kWide));
+    } else if (lanes >= kNarrow) {
+        for (int s = 0; s < lanes; s += kNarrow)
+            strip.template operator()<kNarrow>(first + std::min(s, lanes - kNarrow));
+    } else {
+        for (int j = 0; j < lanes; ++j) strip.template operator()<1>(first + j);
+    }
+}
+
+// The column pass: the columns of a strip are its lanes as they lie in the planes.
+template <typename T>
+[[gnu::always_inline]] inline void SynthesiseColumns(const Plane<T>& from, Plane<T>& to, int rows,
+                                                     int columns, const PassRuns& runs) {
+    ForEachGroup(
+        runs, columns,
+        [&](int first, int lanes, const ShapeRun* group_runs, int32_t count) __attribute__((always_inline)) {
+            ForEachStrip<T>(
+                first, lanes, [&]<int kWidth>(int column) __attribute__((always_inline)) {
+                    SynthesiseRuns<kWidth>(Lanes<const T>{&from[0][column], kPlaneColumns}, rows, group_runs,
+                                           count, Lanes<T>{&to[0][column], kPlaneColumns});
+                });
+        });
+}
+
+// The row pass: a strip of rows is turned into lanes in the strip buffers, synthesised and turned
+// back; a single row is synthesised where it lies.
+template <typename T>
+[[gnu::always_inline]] inline void SynthesiseRows(const Plane<T>& from, Plane<T>& to, int rows, int columns,
+                                                  const PassRuns& runs, RowStrip<T>& strip) {
+    ForEachGroup(
+        runs, rows,
+        [&](int first, int lanes, const ShapeRun* group_runs, int32_t count) __attribute__((always_inline)) {
+            if (count == 0) {
+                for (int r = first; r < first + lanes; ++r) std::fill_n(to[r].begin(), columns, T{0});
+                return;
             }
-        }
-        c += lanes;
-    }
-    const PassRuns& row_runs = runs[kRowPass];
-    next = 0;
-    for (int r = 0; r < rows; ++r) {
-        const int32_t first = next;
-        const int32_t count = RunsOnLine(row_runs, r, next);
-        SynthesiseRuns(columns, scratch[r].data(), row_runs.runs.data() + first, count, plane[r].data());
-    }
+            ForEachStrip<T>(
+                first, lanes, [&]<int kWidth>(int row) __attribute__((always_inline)) {
+                    if constexpr (kWidth == 1) {
+                        SynthesiseRuns<1>(OneLine(from[row].data()), columns, group_runs, count,
+                                          OneLine(to[row].data()));
+                    } else {
+                        TransposeBlock(from[row].data(), kPlaneColumns, kWidth, columns,
+                                       strip.coefficients[0].data(), kStripLanes);
+                        SynthesiseRuns<kWidth>(Lanes<const T>{strip.coefficients[0].data(), kStripLanes},
+                                               columns, group_runs, count,
+                                               Lanes<T>{strip.samples[0].data(), kStripLanes});
+                        TransposeBlock(strip.samples[0].data(), kStripLanes, columns, kWidth, to[row].data(),
+                                       kPlaneColumns);
+                    }
+                });
+        });
+}
+
+// One level over the top-left (128 >> (level-1)) x (112 >> (level-1)) region: the column pass from
+// the plane into the scratch plane, then the row pass back.
+template <typename T>
+[[gnu::always_inline]] inline void SynthesiseLevel(const std::array<PassRuns, 2>& runs,
+                                                   SynthesisPlanes<T>& planes, int level) {
+    const int rows = RegionRows(level);
+    const int columns = RegionColumns(level);
+    SynthesiseColumns(planes.transform, planes.scratch, rows, columns, runs[kColumnPass]);
+    SynthesiseRows(planes.scratch, planes.transform, rows, columns, runs[kRowPass], planes.strip);
 }
 
 }  // namespace
@@ -419,33 +372,12 @@ void PrepareReconstruction(PhotoWorkState& state) {
 
 namespace {
 
-// Row loops over plain pointers and without branches (masks instead), which the compiler runs over
-// whole vectors.
-template <typename T>
-void KeepInShape(const int32_t* shape, const int32_t* coefficients, T* out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<T>(coefficients[i] & -static_cast<int32_t>(shape[i] >= 1));
-}
-template <typename T>
-void ClampToBytes(T* values, int n) {
-    for (int i = 0; i < n; ++i) values[i] = std::clamp(values[i], T{0}, T{255});
-}
-template <typename T>
-void StoreInShape(const int32_t* shape, const T* values, uint8_t* samples, int n) {
-    for (int i = 0; i < n; ++i) {
-        const uint8_t inside = static_cast<uint8_t>(-static_cast<int32_t>(shape[i] >= 1));
-        samples[i] =
-            static_cast<uint8_t>((static_cast<uint8_t>(values[i]) & inside) | (samples[i] & ~inside));
-    }
-}
-
-// The largest magnitude among the coefficients of rows and columns [begin, end).
-int64_t BandBound(const Plane<int32_t>& coefficients, int row_begin, int row_end, int column_begin,
-                  int column_end) {
-    int32_t largest = 0;
-    int32_t smallest = 0;
+// The largest magnitude among the samples of rows and columns [begin, end).
+int64_t BandBound(const Plane<int16_t>& plane, int row_begin, int row_end, int column_begin, int column_end) {
+    int16_t largest = 0;
+    int16_t smallest = 0;
     for (int r = row_begin; r < row_end; ++r) {
-        const int32_t* row = coefficients[r].data();
+        const int16_t* row = plane[r].data();
         for (int c = column_begin; c < column_end; ++c) {
             largest = std::max(largest, row[c]);
             smallest = std::min(smallest, row[c]);
@@ -476,9 +408,10 @@ int64_t PassBound(int64_t low, int64_t high) {
 }
 
 // Whether every sample and sum of the component's synthesis fits 16 bits, from the bounds of its
-// bands level by level: the column pass takes the low band with the band below it and the band to
-// its right with the one diagonal to it, and the row pass the two halves the column pass gave.
-bool SynthesisFitsShorts(const Plane<int32_t>& coefficients) {
+// bands level by level (the coefficients that it takes, kept inside the shape and saturated to 16
+// bits): the column pass takes the low band with the band below it and the band to its right with
+// the one diagonal to it, and the row pass the two halves the column pass gave.
+bool SynthesisFitsShorts(const Plane<int16_t>& coefficients) {
     int64_t low =
         BandBound(coefficients, 0, RegionRows(kShapeLevels) / 2, 0, RegionColumns(kShapeLevels) / 2);
     for (int level = kShapeLevels; level >= 1; --level) {
@@ -493,28 +426,26 @@ bool SynthesisFitsShorts(const Plane<int32_t>& coefficients) {
     return true;
 }
 
-// The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as 1;
-// the shape stage writes only 0 and 1, so that is the shape pyramid itself.
+bool g_short_samples_allowed = true;
+
 template <typename T>
-[[gnu::always_inline]] inline void Reconstruct(PhotoWorkState& state, SynthesisPlanes<T>& planes,
-                                               int component) {
-    Plane<T>& plane = planes.transform;
-    for (int r = 0; r < kPlaneRows; ++r)
-        KeepInShape(state.shape_pyramid[r].data(), state.coefficients[r].data(), plane[r].data(),
-                    kPlaneColumns);
+[[gnu::always_inline]] inline void Synthesise(PhotoWorkState& state, SynthesisPlanes<T>& planes,
+                                              int component) {
     for (int level = kShapeLevels; level >= 1; --level)
         SynthesiseLevel(state.synthesis_runs[level - 1], planes, level);
-    for (int r = 0; r < kPictureRows; ++r) ClampToBytes(plane[r].data(), kPictureColumns);
-    Plane<uint8_t>& samples = state.component_planes[component];
-    for (int r = 0; r < kPlaneRows; ++r)
-        StoreInShape(state.shape_mask[r].data(), plane[r].data(), samples[r].data(), kPlaneColumns);
+    StoreInShape(state.shape_mask, planes.transform, state.component_planes[component]);
 }
 
+// The reconstruction starts from the pyramid of the mask with every value of 1 or more taken as 1;
+// the shape stage writes only 0 and 1, so that is the shape pyramid itself.
 [[gnu::always_inline]] inline void Reconstruct(PhotoWorkState& state, int component) {
-    if (SynthesisFitsShorts(state.coefficients)) {
-        Reconstruct(state, state.synthesis_in_16_bits, component);
+    SynthesisPlanes<int16_t>& shorts = state.synthesis_in_16_bits;
+    KeepInShape(state.shape_pyramid, state.coefficients, shorts.transform);
+    if (g_short_samples_allowed && SynthesisFitsShorts(shorts.transform)) {
+        Synthesise(state, shorts, component);
     } else {
-        Reconstruct(state, state.synthesis_in_32_bits, component);
+        KeepInShape(state.shape_pyramid, state.coefficients, state.synthesis_in_32_bits.transform);
+        Synthesise(state, state.synthesis_in_32_bits, component);
     }
 }
 
@@ -535,6 +466,8 @@ bool ProcessorHasAvx2() {
 }  // namespace
 
 void AllowWideLanes(bool allowed) { g_wide_lanes_allowed = allowed; }
+
+void AllowShortSamples(bool allowed) { g_short_samples_allowed = allowed; }
 
 bool WideLanesInUse() { return g_wide_lanes_allowed && ProcessorHasAvx2(); }
 

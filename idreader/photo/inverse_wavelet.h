@@ -42,4 +42,7 @@ void ReconstructComponent(PhotoWorkState& state, int component);
 void AllowWideLanes(bool allowed);
 bool WideLanesInUse();
 
+// Tests turn the 16-bit samples off, to run the 32-bit synthesis on any coefficients.
+void AllowShortSamples(bool allowed);
+
 }  // namespace card_photo

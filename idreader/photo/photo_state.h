@@ -104,14 +104,13 @@ inline constexpr int kSynthesisLevels = 4;
 // component, so found once per decode.
 using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
 
-// A run of a column group split by parity for the synthesis: one row of lanes for every sample of
-// either parity and a guard row either side.
-inline constexpr int kSplitSlots = kPlaneRows / 2 + 3;
-inline constexpr int kSplitStride = kPlaneColumns;
+// Rows of a row pass synthesised side by side: each turned into lanes, position by position, of
+// at most kStripLanes rows, and back.
+inline constexpr int kStripLanes = 16;
 template <typename T>
-struct ColumnSplit {
-    std::array<std::array<T, kSplitStride>, kSplitSlots> even;
-    std::array<std::array<T, kSplitStride>, kSplitSlots> odd;
+struct RowStrip {
+    alignas(32) std::array<std::array<T, kStripLanes>, kPlaneColumns> coefficients;
+    alignas(32) std::array<std::array<T, kStripLanes>, kPlaneColumns> samples;
 };
 
 // The planes one component's synthesis runs through, in samples of type T.
@@ -119,7 +118,7 @@ template <typename T>
 struct SynthesisPlanes {
     Plane<T> transform;
     Plane<T> scratch;  // each level's column pass output, its row pass input
-    ColumnSplit<T> split;
+    RowStrip<T> strip;
 };
 
 using RgbPixel = std::array<uint8_t, 3>;  // R, G, B

@@ -119,15 +119,24 @@ const std::vector<std::array<const char*, kVariantsPerSource>> kPinnedDigests = 
      "43ef26964a6132a1"},
 };
 
-// Both paths of the reconstruction: the SSE2 one that every processor runs, and the AVX2 one
-// where this processor has it.
-class PinnedDecodes : public testing::TestWithParam<bool> {
+// Every path of the reconstruction: the SSE2 one that every processor runs and the AVX2 one where
+// this processor has it, each in the 16-bit samples that most records take and in 32-bit ones.
+struct ReconstructionPath {
+    bool wide_lanes;
+    bool short_samples;
+};
+
+class PinnedDecodes : public testing::TestWithParam<ReconstructionPath> {
 protected:
-    void TearDown() override { AllowWideLanes(true); }
+    void TearDown() override {
+        AllowWideLanes(true);
+        AllowShortSamples(true);
+    }
 };
 
 TEST_P(PinnedDecodes, EveryVariantKeepsItsResultMessageAndBytes) {
-    AllowWideLanes(GetParam());
+    AllowWideLanes(GetParam().wide_lanes);
+    AllowShortSamples(GetParam().short_samples);
     ASSERT_EQ(kPinnedDigests.size(), Sources().size());
     auto state = std::make_unique<PhotoWorkState>();
     for (std::size_t s = 0; s < Sources().size(); ++s) {
@@ -139,9 +148,12 @@ TEST_P(PinnedDecodes, EveryVariantKeepsItsResultMessageAndBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, PinnedDecodes, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("WideWhereAvailable") : std::string("Sse2");
+INSTANTIATE_TEST_SUITE_P(Lanes, PinnedDecodes,
+                         testing::Values(ReconstructionPath{false, true}, ReconstructionPath{true, true},
+                                         ReconstructionPath{false, false}, ReconstructionPath{true, false}),
+                         [](const testing::TestParamInfo<ReconstructionPath>& info) {
+                             return std::string(info.param.wide_lanes ? "WideWhereAvailable" : "Sse2") +
+                                    (info.param.short_samples ? "" : "In32Bits");
                          });
 
 }  // namespace

@@ -163,17 +163,22 @@ TEST_F(ShapedPicture, ReconstructsCloselyAndLeavesTheOutsideAlone) {
     }
 }
 
-// A coefficient outside the shape takes no part in the synthesis, but its size alone moves it from
-// 16-bit to 32-bit samples: both must give the same bytes.
+// The 16-bit samples that most components take and the 32-bit ones that large coefficients need
+// give the same bytes; a coefficient outside the shape takes no part in either.
 TEST_F(ShapedPicture, SynthesisInEitherSampleSizeGivesTheSameBytes) {
     const Plane<uint8_t> in_16_bits = state.component_planes[1];
     ASSERT_EQ(state.shape_pyramid[kPlaneRows - 1][kPlaneColumns - 1], 0);
-    for (const int32_t outside : {40000, -40000, std::numeric_limits<int32_t>::min()}) {
+    for (const int32_t outside : {0, 40000, -40000, std::numeric_limits<int32_t>::min()}) {
         state.coefficients[kPlaneRows - 1][kPlaneColumns - 1] = outside;
-        PrepareReconstruction(state);
-        ReconstructComponent(state, 1);
-        EXPECT_EQ(state.component_planes[1], in_16_bits) << outside;
+        for (const bool short_samples : {true, false}) {
+            AllowShortSamples(short_samples);
+            PrepareReconstruction(state);
+            ReconstructComponent(state, 1);
+            EXPECT_EQ(state.component_planes[1], in_16_bits)
+                << outside << (short_samples ? "" : " in 32 bits");
+        }
     }
+    AllowShortSamples(true);
 }
 
 }  // namespace

@@ -55,51 +55,97 @@ struct Lanes {
     T* operator[](int position) const { return base + position * stride; }
 };
 
-// kWidth lanes at a time, a register (or the one sample) after another.
-template <int kWidth, int32_t kFactor, typename T>
-void ScaleLanes(const T* from, T* to) {
-    using R = LaneRegister<T, kWidth>;
-    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T))
-        StoreLanes(to + j, ScaledLanes<kFactor>(LoadLanes<R>(from + j)));
-}
-template <int kWidth, int32_t kFactor, typename T>
-void LowStepLanes(const T* low, const T* before, const T* after, T* to) {
-    using R = LaneRegister<T, kWidth>;
-    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T)) {
-        const R x = ScaledLanes<kFactor>(LoadLanes<R>(low + j));
-        StoreLanes(to + j, LowStep(x, LoadLanes<R>(before + j), LoadLanes<R>(after + j)));
+// kWidth lanes held in registers (or the one sample of a single line), a register after another.
+template <int kWidth, typename T>
+struct LaneGroup {
+    using Register = LaneRegister<T, kWidth>;
+    static constexpr int kRegisters = static_cast<int>(kWidth * sizeof(T) / sizeof(Register));
+    static constexpr int kPerRegister = kWidth / kRegisters;
+
+    std::array<Register, kRegisters> registers;
+
+    static LaneGroup Load(const T* from) {
+        LaneGroup group;
+        for (int i = 0; i < kRegisters; ++i)
+            group.registers[i] = LoadLanes<Register>(from + i * kPerRegister);
+        return group;
     }
+    void Store(T* to) const {
+        for (int i = 0; i < kRegisters; ++i) StoreLanes(to + i * kPerRegister, registers[i]);
+    }
+};
+
+template <int32_t kFactor, int kWidth, typename T>
+LaneGroup<kWidth, T> Scaled(LaneGroup<kWidth, T> x) {
+    for (auto& r : x.registers) r = ScaledLanes<kFactor>(r);
+    return x;
 }
 template <int kWidth, typename T>
-void HighStepLanes(const T* before, const T* after, T* to) {
-    using R = LaneRegister<T, kWidth>;
-    for (int j = 0; j < kWidth; j += sizeof(R) / sizeof(T))
-        StoreLanes(to + j, HighStep(LoadLanes<R>(to + j), LoadLanes<R>(before + j), LoadLanes<R>(after + j)));
+LaneGroup<kWidth, T> LowStep(LaneGroup<kWidth, T> x, const LaneGroup<kWidth, T>& before,
+                             const LaneGroup<kWidth, T>& after) {
+    for (int i = 0; i < x.kRegisters; ++i)
+        x.registers[i] = LowStep(x.registers[i], before.registers[i], after.registers[i]);
+    return x;
 }
+template <int kWidth, typename T>
+LaneGroup<kWidth, T> HighStep(LaneGroup<kWidth, T> x, const LaneGroup<kWidth, T>& before,
+                              const LaneGroup<kWidth, T>& after) {
+    for (int i = 0; i < x.kRegisters; ++i)
+        x.registers[i] = HighStep(x.registers[i], before.registers[i], after.registers[i]);
+    return x;
+}
+
 template <int kWidth, typename T>
 void ZeroLanes(T* to) {
     std::fill_n(to, kWidth, T{0});
 }
 
 // Synthesises one run of at least two samples into its places of out, from its first low and its
-// first high coefficient on: the high samples scaled into their odd places, then the two lifting
-// steps in place. A neighbour outside the run is its mirror image about the run's end sample.
+// first high coefficient on, in one sweep: each even sample from the scaled high ones around it,
+// then the odd sample before it from the even ones around that. A neighbour outside the run is its
+// mirror image about the run's end sample.
 template <int kWidth, bool kScaled, typename T>
 [[gnu::always_inline]] inline void SynthesiseRun(Lanes<const T> low, Lanes<const T> high,
                                                  const RunParts& parts, Lanes<T> out) {
+    using Group = LaneGroup<kWidth, T>;
     constexpr int32_t kLowFactor = kScaled ? FactorOf(SqrtTwoScale::kOver) : 1;
     constexpr int32_t kHighFactor = kScaled ? FactorOf(SqrtTwoScale::kTimes) : 1;
-    for (int k = parts.first_odd; k < parts.end_odd; ++k)
-        ScaleLanes<kWidth, kHighFactor>(high[k - parts.first_odd], out[2 * k + 1]);
-    for (int k = parts.first_even; k < parts.end_even; ++k) {
-        const T* before = out[k > parts.first_odd ? 2 * k - 1 : 2 * k + 1];
-        const T* after = out[k < parts.end_odd ? 2 * k + 1 : 2 * k - 1];
-        LowStepLanes<kWidth, kLowFactor>(low[k - parts.first_even], before, after, out[2 * k]);
+    const auto scaled_low = [](const T* from) { return Scaled<kLowFactor>(Group::Load(from)); };
+    const auto scaled_high = [](const T* from) { return Scaled<kHighFactor>(Group::Load(from)); };
+    const bool starts_odd = parts.first_odd < parts.first_even;
+
+    const T* low_row = low[0];
+    const T* high_row = high[0];
+    T* even_row = out[2 * parts.first_even];
+    Group high_before = scaled_high(high_row);
+    if (starts_odd) high_row += high.stride;
+    Group high_after = parts.first_even < parts.end_odd ? scaled_high(high_row) : high_before;
+    if (!starts_odd) high_before = high_after;
+    Group even = LowStep(scaled_low(low_row), high_before, high_after);
+    even.Store(even_row);
+    if (starts_odd) HighStep(high_before, even, even).Store(even_row - out.stride);
+    int k = parts.first_even + 1;
+    for (; k < parts.end_odd; ++k) {
+        low_row += low.stride;
+        high_row += high.stride;
+        even_row += 2 * out.stride;
+        high_before = high_after;
+        high_after = scaled_high(high_row);
+        const Group even_before = even;
+        even = LowStep(scaled_low(low_row), high_before, high_after);
+        even.Store(even_row);
+        HighStep(high_before, even_before, even).Store(even_row - out.stride);
     }
-    for (int k = parts.first_odd; k < parts.end_odd; ++k) {
-        const T* before = out[k >= parts.first_even ? 2 * k : 2 * k + 2];
-        const T* after = out[k + 1 < parts.end_even ? 2 * k + 2 : 2 * k];
-        HighStepLanes<kWidth>(before, after, out[2 * k + 1]);
+    if (k < parts.end_even) {
+        // The last sample is even: its high neighbours are the last high sample and its mirror.
+        even_row += 2 * out.stride;
+        const Group even_before = even;
+        even = LowStep(scaled_low(low_row + low.stride), high_after, high_after);
+        even.Store(even_row);
+        HighStep(high_after, even_before, even).Store(even_row - out.stride);
+    } else if (parts.end_odd == parts.end_even) {
+        // The last sample is odd: its even neighbours are the last even sample and its mirror.
+        HighStep(high_after, even, even).Store(even_row + out.stride);
     }
 }
 
@@ -127,7 +173,8 @@ template <int kWidth, typename T>
         for (; position < start; ++position) ZeroLanes<kWidth>(to[position]);
         if (end - start == 1) {
             // The decomposition kept a lone sample in the low half, whatever its parity.
-            ScaleLanes<kWidth, FactorOf(SqrtTwoScale::kOver)>(from[start >> 1], to[start]);
+            Scaled<FactorOf(SqrtTwoScale::kOver)>(LaneGroup<kWidth, T>::Load(from[start >> 1]))
+                .Store(to[start]);
         } else {
             const RunParts parts(start, end);
             const Lanes<const T> low = {from[parts.first_even], from.stride};

@@ -75,6 +75,27 @@ inline constexpr ColumnClamp kPictureRowClamp = [] {
     return clamp;
 }();
 
+// A whole picture's mask is its rectangle, which the 16-bit path stores without reading the mask:
+// packing to bytes with unsigned saturation is the clamp.
+inline constexpr std::array<uint8_t, kPlaneColumns> kPictureColumnMask = [] {
+    std::array<uint8_t, kPlaneColumns> mask{};
+    for (int c = 0; c < kPictureColumns; ++c) mask[c] = 0xFF;
+    return mask;
+}();
+
+inline void StoreWholePicture(const Plane<int16_t>& plane, Plane<uint8_t>& samples) {
+    for (int r = 0; r < kPictureRows; ++r) {
+        for (int c = 0; c < kPlaneColumns; c += 16) {
+            const __m128i bytes =
+                _mm_packus_epi16(LoadRegister(&plane[r][c]), LoadRegister(&plane[r][c + 8]));
+            const __m128i inside = LoadRegister(&kPictureColumnMask[c]);
+            const __m128i kept = LoadRegister(&samples[r][c]);
+            StoreRegister(&samples[r][c],
+                          _mm_or_si128(_mm_and_si128(inside, bytes), _mm_andnot_si128(inside, kept)));
+        }
+    }
+}
+
 template <typename S, typename T>
 void StoreInShape(const Plane<S>& shape, const Plane<T>& plane, Plane<uint8_t>& samples) {
     for (int r = 0; r < kPlaneRows; ++r) {

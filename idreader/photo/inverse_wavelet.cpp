@@ -73,18 +73,31 @@ bool SameRuns(const ShapeRun* a, int32_t a_count, const ShapeRun* b, int32_t b_c
     return true;
 }
 
-// The largest magnitude among the samples of rows and columns [begin, end).
+// The largest magnitude among the samples of rows and columns [begin, end), at least 7 columns: the
+// rows' maxima and minima gather in registers, which are read once at the end. A row of a band
+// narrower than a register reads the next sample too, masked to 0, which the bound ignores; wider
+// ones end with a register moved back to the band's end.
 int64_t BandBound(const Plane<int16_t>& plane, int row_begin, int row_end, int column_begin, int column_end) {
-    int16_t largest = 0;
-    int16_t smallest = 0;
+    const int width = column_end - column_begin;
+    const __m128i kept = width >= 8 ? _mm_set1_epi16(-1) : _mm_srli_si128(_mm_set1_epi16(-1), 2);
+    __m128i largest = _mm_setzero_si128();
+    __m128i smallest = _mm_setzero_si128();
     for (int r = row_begin; r < row_end; ++r) {
-        const int16_t* row = plane[r].data();
-        for (int c = column_begin; c < column_end; ++c) {
-            largest = std::max(largest, row[c]);
-            smallest = std::min(smallest, row[c]);
+        for (int c = 0; c < width; c += 8) {
+            const int at = column_begin + std::max(0, std::min(c, width - 8));
+            const __m128i values = _mm_and_si128(LoadRegister(&plane[r][at]), kept);
+            largest = _mm_max_epi16(largest, values);
+            smallest = _mm_min_epi16(smallest, values);
         }
     }
-    return std::max<int64_t>(largest, -static_cast<int64_t>(smallest));
+    // Smallest as its negation in 32 bits, so that -32768 keeps its size.
+    alignas(16) std::array<int16_t, 8> highs;
+    alignas(16) std::array<int16_t, 8> lows;
+    StoreRegister(highs.data(), largest);
+    StoreRegister(lows.data(), smallest);
+    const int32_t high = *std::max_element(highs.begin(), highs.end());
+    const int32_t low = *std::min_element(lows.begin(), lows.end());
+    return std::max<int64_t>(high, -static_cast<int64_t>(low));
 }
 
 constexpr int64_t kShortLimit = 32767;

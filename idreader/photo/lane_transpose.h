@@ -2,7 +2,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,21 +53,5 @@ inline void TransposeTile(const int32_t* from, std::ptrdiff_t from_stride, int32
 // The samples a tile row holds.
 template <typename T>
 inline constexpr int kTileSize = static_cast<int>(16 / sizeof(T));
-
-// to[c * to_stride + r] = from[r * from_stride + c] for r < rows and c < columns, both at least one
-// tile: the last tile of a row or column is moved back to end at the edge, so that nothing past the
-// block is read or written (the overlap is written twice with the same values).
-template <typename T>
-[[gnu::always_inline]] inline void TransposeBlock(const T* from, std::ptrdiff_t from_stride, int rows,
-                                                  int columns, T* to, std::ptrdiff_t to_stride) {
-    constexpr int kTile = kTileSize<T>;
-    for (int row = 0; row < rows; row += kTile) {
-        const int r = std::min(row, rows - kTile);
-        for (int column = 0; column < columns; column += kTile) {
-            const int c = std::min(column, columns - kTile);
-            TransposeTile(from + r * from_stride + c, from_stride, to + c * to_stride + r, to_stride);
-        }
-    }
-}
 
 }  // namespace card_photo

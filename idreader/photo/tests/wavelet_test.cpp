@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "forward_wavelet.h"
 #include "inverse_wavelet.h"
 #include "photo_harness.h"
+#include "shape_decoder.h"
 #include "shape_plan.h"
 
 namespace card_photo {
@@ -179,6 +181,127 @@ TEST_F(ShapedPicture, SynthesisInEitherSampleSizeGivesTheSameBytes) {
         }
     }
     AllowShortSamples(true);
+}
+
+// The component's reconstruction one line at a time through InverseSaDwtLine, in 32 bits: what every
+// lane of the decoder's strips of lines must give.
+Plane<uint8_t> ReconstructedLineByLine(const PhotoWorkState& state) {
+    auto plane = std::make_unique<Plane<int32_t>>();
+    auto shape = std::make_unique<ShapePlane>(state.shape_pyramid);
+    for (int r = 0; r < kPlaneRows; ++r) {
+        for (int c = 0; c < kPlaneColumns; ++c)
+            (*plane)[r][c] = state.shape_pyramid[r][c] >= 1 ? state.coefficients[r][c] : 0;
+    }
+    std::vector<int32_t> line(kPlaneRows);
+    std::vector<int32_t> shape_line(kPlaneRows);
+    std::vector<int32_t> out(kPlaneRows);
+    std::vector<int32_t> out_shape(kPlaneRows);
+    for (int level = kShapeLevels; level >= 1; --level) {
+        const int rows = kPlaneRows >> (level - 1);
+        const int columns = kPlaneColumns >> (level - 1);
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                line[r] = (*plane)[r][c];
+                shape_line[r] = (*shape)[r][c];
+            }
+            InverseSaDwtLine(ShapePass::kColumn, rows, line.data(), shape_line.data(), out.data(),
+                             out_shape.data());
+            for (int r = 0; r < rows; ++r) {
+                (*plane)[r][c] = out[r];
+                (*shape)[r][c] = out_shape[r];
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            InverseSaDwtLine(ShapePass::kRow, columns, (*plane)[r].data(), (*shape)[r].data(), out.data(),
+                             out_shape.data());
+            std::copy_n(out.begin(), columns, (*plane)[r].begin());
+            std::copy_n(out_shape.begin(), columns, (*shape)[r].begin());
+        }
+    }
+    Plane<uint8_t> samples{};
+    for (int r = 0; r < kPlaneRows; ++r) {
+        for (int c = 0; c < kPlaneColumns; ++c) {
+            const int32_t value = (*plane)[r][c];
+            const bool in_picture = r < kPictureRows && c < kPictureColumns;
+            if (state.shape_mask[r][c] >= 1)
+                samples[r][c] = static_cast<uint8_t>(in_picture ? std::clamp(value, 0, 255) : value);
+        }
+    }
+    return samples;
+}
+
+// Every path of the reconstruction, in 16-bit and in 32-bit samples.
+template <typename Check>
+void OnEveryPath(PhotoWorkState& state, Check&& check) {
+    for (const bool wide_lanes : {true, false}) {
+        for (const bool short_samples : {true, false}) {
+            AllowWideLanes(wide_lanes);
+            AllowShortSamples(short_samples);
+            PrepareReconstruction(state);
+            ReconstructComponent(state, 1);
+            check(std::string(wide_lanes ? "wide lanes" : "SSE2") + (short_samples ? "" : ", 32 bits"));
+        }
+    }
+    AllowWideLanes(true);
+    AllowShortSamples(true);
+}
+
+// The shape's columns and rows carry runs of every length and place, several to a line: the lines are
+// synthesised side by side in lanes that each keep to their own runs.
+TEST_F(ShapedPicture, LinesSynthesisedSideBySideGiveWhatEachLineGivesAlone) {
+    const Plane<uint8_t> expected = ReconstructedLineByLine(state);
+    OnEveryPath(state,
+                [&](const std::string& path) { EXPECT_EQ(state.component_planes[1], expected) << path; });
+}
+
+// Large coefficients at the corners of every band of a whole picture: the 16-bit samples are taken
+// only where the band bounds show that nothing overflows, so both sample sizes give the same bytes.
+TEST(SynthesisBounds, LargeCoefficientsAtEveryBandCornerGiveTheSameBytesInEitherSize) {
+    photo_test::PhotoHarness harness;
+    PhotoWorkState& state = harness.state();
+    FillWholePicture(state.shape_mask);
+    state.whole_picture = true;
+    PlanShape(state);
+    struct Band {
+        int row_begin, row_end, column_begin, column_end;
+    };
+    std::vector<Band> bands = {{0, 8, 0, 7}};
+    for (int level = kShapeLevels; level >= 1; --level) {
+        const int rows = kPlaneRows >> (level - 1);
+        const int columns = kPlaneColumns >> (level - 1);
+        bands.push_back({0, rows / 2, columns / 2, columns});
+        bands.push_back({rows / 2, rows, 0, columns / 2});
+        bands.push_back({rows / 2, rows, columns / 2, columns});
+    }
+    for (const Band& band : bands) {
+        // The corners of the band's places inside the shape.
+        int top = kPlaneRows, bottom = -1, left = kPlaneColumns, right = -1;
+        for (int r = band.row_begin; r < band.row_end; ++r) {
+            for (int c = band.column_begin; c < band.column_end; ++c) {
+                if (state.shape_pyramid[r][c] < 1) continue;
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+        }
+        ASSERT_GE(bottom, 0);
+        for (const auto& [r, c] : {std::pair{top, left}, std::pair{top, right}, std::pair{bottom, left},
+                                   std::pair{bottom, right}}) {
+            for (const int32_t large : {30000, -32768, 70000}) {
+                for (auto& row : state.coefficients) row.fill(0);
+                state.coefficients[r][c] = large;
+                AllowShortSamples(false);
+                PrepareReconstruction(state);
+                ReconstructComponent(state, 1);
+                const Plane<uint8_t> in_32_bits = state.component_planes[1];
+                AllowShortSamples(true);
+                PrepareReconstruction(state);
+                ReconstructComponent(state, 1);
+                EXPECT_EQ(state.component_planes[1], in_32_bits) << large << " at " << r << "," << c;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ constexpr int64_t kBeyondShort = kShortLimit + 1;
 // moves a value by at most one beyond its exact size. A low sample is its low coefficient less a
 // quarter of two high ones, a high sample its coefficient plus half of two low samples: written out,
 // three quarters of its own coefficient less an eighth of each of the next two (at a run's end the
-// mirrored ones, still one in all), and the floors add at most one.
+// mirrored ones, still one in all), and the floors add at most one. Twice a scaled high sample fits
+// 16 bits, so a high sample itself stays below 16384 in size, as the AVX2 scaling needs.
 int64_t PassBound(int64_t low, int64_t high) {
     if (low > kShortLimit || high > kShortLimit) return kBeyondShort;
     const int64_t scaled_low = std::max(low, (low * FactorOf(SqrtTwoScale::kOver) + 512) / 1024 + 1);
@@ -145,6 +146,8 @@ constexpr int kRegisterBytes = 16;
 #include "synthesis_kernel.inc"
 }  // namespace sse2_lanes
 
+// The AVX2 copy: every function defined in it takes the avx2 target, and it runs only where the
+// processor has AVX2.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else

@@ -158,8 +158,6 @@ struct PhotoWorkState {
     SynthesisPlanes<int16_t> synthesis_in_16_bits;
     SynthesisPlanes<int32_t> synthesis_in_32_bits;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
-
-    RgbImage rgb_image;
 };
 
 }  // namespace card_photo

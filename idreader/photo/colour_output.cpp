@@ -87,6 +87,9 @@ struct ChannelLanes {
 __m128i Load16(const uint8_t* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
 
 // Sixteen pixels, each channel clamped into a byte by the saturating pack.
+// Sixteen pixels, each channel clamped into a byte by the saturating pack; or, for the last group
+// of a row, whose pixels from the eighth on are not shown, the first eight twice.
+template <bool kFirstEightOnly>
 [[gnu::always_inline]] inline ChannelLanes ConvertSixteen(const uint8_t* y, const uint8_t* cb,
                                                           const uint8_t* cr) {
     const __m128i zero = _mm_setzero_si128();
@@ -95,9 +98,11 @@ __m128i Load16(const uint8_t* bytes) { return _mm_loadu_si128(reinterpret_cast<c
     const __m128i cr_bytes = Load16(cr);
     const ChannelLanes low = ConvertLanes(_mm_unpacklo_epi8(y_bytes, zero), _mm_unpacklo_epi8(cb_bytes, zero),
                                           _mm_unpacklo_epi8(cr_bytes, zero));
-    const ChannelLanes high =
-        ConvertLanes(_mm_unpackhi_epi8(y_bytes, zero), _mm_unpackhi_epi8(cb_bytes, zero),
-                     _mm_unpackhi_epi8(cr_bytes, zero));
+    ChannelLanes high = low;
+    if constexpr (!kFirstEightOnly) {
+        high = ConvertLanes(_mm_unpackhi_epi8(y_bytes, zero), _mm_unpackhi_epi8(cb_bytes, zero),
+                            _mm_unpackhi_epi8(cr_bytes, zero));
+    }
     return {_mm_packus_epi16(low.r, high.r), _mm_packus_epi16(low.g, high.g),
             _mm_packus_epi16(low.b, high.b)};
 }
@@ -222,7 +227,9 @@ struct RowShape {
 template <bool kShaped>
 void WriteRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const RowShape* shape, uint8_t* row) {
     for (int g = 0; g < kRowGroups; ++g) {
-        ChannelLanes pixels = ConvertSixteen(y + 16 * g, cb + 16 * g, cr + 16 * g);
+        const bool last = g == kFullGroups;
+        ChannelLanes pixels = last ? ConvertSixteen<true>(y + 16 * g, cb + 16 * g, cr + 16 * g)
+                                   : ConvertSixteen<false>(y + 16 * g, cb + 16 * g, cr + 16 * g);
         if constexpr (kShaped) {
             const __m128i mask = MaskBytes(shape->mask + 16 * g);
             shape->mask_bytes.groups[g] = mask;
@@ -233,7 +240,7 @@ void WriteRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const RowS
             pixels = {Select(outside, colour(0), pixels.r), Select(outside, colour(1), pixels.g),
                       Select(outside, colour(2), pixels.b)};
         }
-        StoreSixteen(pixels, g == kFullGroups, row + 48 * g);
+        StoreSixteen(pixels, last, row + 48 * g);
     }
     row[3 * kPictureColumns] = 0;
     row[3 * kPictureColumns + 1] = 0;

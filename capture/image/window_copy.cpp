@@ -14,23 +14,26 @@ namespace {
 class ToneSteps128 {
 public:
     explicit ToneSteps128(const ToneSteps& steps)
-        : steps_(steps),
+        : dipCount_(steps.dipCount),
           addBy_(_mm_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
           subBy_(_mm_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
           low_(_mm_set1_epi8(static_cast<char>(steps.low))),
           high_(_mm_set1_epi8(static_cast<char>(steps.high))),
           times_(_mm_set1_epi16(static_cast<short>(steps.times))),
-          plus_(_mm_set1_epi16(static_cast<short>(steps.plus))) {}
+          plus_(_mm_set1_epi16(static_cast<short>(steps.plus))) {
+        for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm_set1_epi8(static_cast<char>(steps.dips[d]));
+    }
 
     template <bool kStretch>
     __m128i Map(__m128i v) const {
         const __m128i zero = _mm_setzero_si128();
-        __m128i y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
+        __m128i y;
         if (kStretch) {
-            const __m128i u = _mm_min_epu8(_mm_max_epu8(y, low_), high_);
-            y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(u, zero)), Stretch(_mm_unpackhi_epi8(u, zero)));
-            for (int d = 0; d < steps_.dipCount; ++d)
-                y = _mm_add_epi8(y, _mm_cmpeq_epi8(u, _mm_set1_epi8(static_cast<char>(steps_.dips[d]))));
+            const __m128i w = _mm_min_epu8(_mm_max_epu8(v, low_), high_);
+            y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(w, zero)), Stretch(_mm_unpackhi_epi8(w, zero)));
+            for (int d = 0; d < dipCount_; ++d) y = _mm_add_epi8(y, _mm_cmpeq_epi8(w, dips_[d]));
+        } else {
+            y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
         }
         y = _mm_min_epu8(y, _mm_set1_epi8(static_cast<char>(kToneCeiling)));
         return _mm_max_epu8(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), y), _mm_set1_epi8(kToneFloor));
@@ -42,37 +45,40 @@ private:
         return _mm_mulhi_epu16(n, _mm_set1_epi16(257));
     }
 
-    // A copy of its own: the output bytes cannot alias it, so it stays in
-    // registers.
-    const ToneSteps steps_;
+    // Copies of their own: the output bytes cannot alias them, so they stay
+    // in registers.
+    const int dipCount_;
     __m128i addBy_, subBy_, low_, high_, times_, plus_;
+    __m128i dips_[kMaxToneDips];
 };
 
 // The same, 32 pixels at a time.
 class ToneSteps256 {
 public:
     __attribute__((target("avx2"))) explicit ToneSteps256(const ToneSteps& steps)
-        : steps_(steps),
+        : dipCount_(steps.dipCount),
           addBy_(_mm256_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
           subBy_(_mm256_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
           low_(_mm256_set1_epi8(static_cast<char>(steps.low))),
           high_(_mm256_set1_epi8(static_cast<char>(steps.high))),
           times_(_mm256_set1_epi16(static_cast<short>(steps.times))),
-          plus_(_mm256_set1_epi16(static_cast<short>(steps.plus))) {}
+          plus_(_mm256_set1_epi16(static_cast<short>(steps.plus))) {
+        for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm256_set1_epi8(static_cast<char>(steps.dips[d]));
+    }
 
     template <bool kStretch>
     __attribute__((target("avx2"))) __m256i Map(__m256i v) const {
         const __m256i zero = _mm256_setzero_si256();
-        __m256i y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
+        __m256i y;
         if (kStretch) {
-            const __m256i u = _mm256_min_epu8(_mm256_max_epu8(y, low_), high_);
+            const __m256i w = _mm256_min_epu8(_mm256_max_epu8(v, low_), high_);
             // Unpacking and packing stay within each 128-bit half, so the
             // bytes come back in their places.
-            y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(u, zero)),
-                                    Stretch(_mm256_unpackhi_epi8(u, zero)));
-            for (int d = 0; d < steps_.dipCount; ++d)
-                y = _mm256_add_epi8(
-                    y, _mm256_cmpeq_epi8(u, _mm256_set1_epi8(static_cast<char>(steps_.dips[d]))));
+            y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(w, zero)),
+                                    Stretch(_mm256_unpackhi_epi8(w, zero)));
+            for (int d = 0; d < dipCount_; ++d) y = _mm256_add_epi8(y, _mm256_cmpeq_epi8(w, dips_[d]));
+        } else {
+            y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
         }
         y = _mm256_min_epu8(y, _mm256_set1_epi8(static_cast<char>(kToneCeiling)));
         return _mm256_max_epu8(_mm256_andnot_si256(_mm256_cmpeq_epi8(v, zero), y),
@@ -85,10 +91,11 @@ private:
         return _mm256_mulhi_epu16(n, _mm256_set1_epi16(257));
     }
 
-    // A copy of its own: the output bytes cannot alias it, so it stays in
-    // registers.
-    const ToneSteps steps_;
+    // Copies of their own: the output bytes cannot alias them, so they stay
+    // in registers.
+    const int dipCount_;
     __m256i addBy_, subBy_, low_, high_, times_, plus_;
+    __m256i dips_[kMaxToneDips];
 };
 
 // The first source row and the step between the rows that the output rows

@@ -100,9 +100,9 @@ RowSources SourcesOf(const std::uint8_t* buf, int i) {
 
 // Eight pixels of the block in one slot: the horizontal blend of each sensor
 // row, T = P gx + Q fx and B = R gx + S fx (at most 255 x 8), then the
-// vertical one, T wy + B gy = 8 B + wy (T - B) (at most 255 x 64, and the
-// difference wraps alike), >> 6.
-__attribute__((target("ssse3"))) inline __m128i BlendSlotSsse3(const RowSources& at, int slot, __m128i wy) {
+// vertical one, T wy + B gy (at most 255 x 64), >> 6.
+__attribute__((target("ssse3"))) inline __m128i BlendSlotSsse3(const RowSources& at, int slot, __m128i wy,
+                                                               __m128i gy) {
     const ShuffleRow& row = at.row;
     const int load = row.loadColumn[slot];
     const __m128i pick = _mm_load_si128(At(row.blend[slot]));
@@ -114,8 +114,7 @@ __attribute__((target("ssse3"))) inline __m128i BlendSlotSsse3(const RowSources&
         _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.upper + load)), pick), weights);
     const __m128i bottom =
         _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.lower + load)), pick), weights);
-    const __m128i sum =
-        _mm_add_epi16(_mm_slli_epi16(bottom, 3), _mm_mullo_epi16(_mm_sub_epi16(top, bottom), wy));
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wy), _mm_mullo_epi16(bottom, gy));
     return _mm_srli_epi16(sum, 6);
 }
 
@@ -125,7 +124,8 @@ __attribute__((target("avx2"))) inline __m256i LoadAvx2(const std::uint8_t* byte
 
 // The two blocks of pair p, in slots 2p and 2p + 1, one in each half, as
 // BlendSlotSsse3.
-__attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const RowSources& at, int pair, __m256i wy) {
+__attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const RowSources& at, int pair, __m256i wy,
+                                                             __m256i gy) {
     const ShuffleRow& row = at.row;
     const int load = row.loadColumn[2 * pair];
     const __m256i pick = LoadAvx2(row.blend[2 * pair]);
@@ -134,8 +134,7 @@ __attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const RowSources& a
     const __m256i top = _mm256_maddubs_epi16(_mm256_shuffle_epi8(LoadAvx2(at.upper + load), pick), weights);
     const __m256i bottom =
         _mm256_maddubs_epi16(_mm256_shuffle_epi8(LoadAvx2(at.lower + load), pick), weights);
-    const __m256i sum =
-        _mm256_add_epi16(_mm256_slli_epi16(bottom, 3), _mm256_mullo_epi16(_mm256_sub_epi16(top, bottom), wy));
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(top, wy), _mm256_mullo_epi16(bottom, gy));
     return _mm256_srli_epi16(sum, 6);
 }
 
@@ -148,12 +147,13 @@ constexpr int kGroupBlocks = 4;
 __attribute__((target("ssse3"))) void BlendWholeRowSsse3(std::uint8_t* buf, int i) {
     const RowSources at = SourcesOf(buf, i);
     const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
     std::uint8_t* out = buf + i * kFrameWidth;
     for (int slot = 0; slot < kRowBlocks; slot += kGroupBlocks, out += kGroupBlocks * kBlockPixels) {
-        const __m128i first = BlendSlotSsse3(at, slot, wy);
-        const __m128i third = BlendSlotSsse3(at, slot + 1, wy);
-        const __m128i second = BlendSlotSsse3(at, slot + 2, wy);
-        const __m128i fourth = BlendSlotSsse3(at, slot + 3, wy);
+        const __m128i first = BlendSlotSsse3(at, slot, wy, gy);
+        const __m128i third = BlendSlotSsse3(at, slot + 1, wy, gy);
+        const __m128i second = BlendSlotSsse3(at, slot + 2, wy, gy);
+        const __m128i fourth = BlendSlotSsse3(at, slot + 3, wy, gy);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * kBlockPixels), _mm_packus_epi16(third, fourth));
     }
@@ -162,10 +162,11 @@ __attribute__((target("ssse3"))) void BlendWholeRowSsse3(std::uint8_t* buf, int 
 __attribute__((target("avx2"))) void BlendWholeRowAvx2(std::uint8_t* buf, int i) {
     const RowSources at = SourcesOf(buf, i);
     const __m256i wy = _mm256_set1_epi16(kGeometryWeight[i]);
+    const __m256i gy = _mm256_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
     std::uint8_t* out = buf + i * kFrameWidth;
     for (int pair = 0; pair < kRowPairs; pair += 2, out += kGroupBlocks * kBlockPixels) {
-        const __m256i even = BlendPairAvx2(at, pair, wy);     // blocks 2 pair and 2 pair + 2
-        const __m256i odd = BlendPairAvx2(at, pair + 1, wy);  // the two between and after
+        const __m256i even = BlendPairAvx2(at, pair, wy, gy);     // blocks 2 pair and 2 pair + 2
+        const __m256i odd = BlendPairAvx2(at, pair + 1, wy, gy);  // the two between and after
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(even, odd));
     }
 }

@@ -10,6 +10,15 @@
 namespace kestrane::image {
 namespace {
 
+// Which of the tone steps a copy takes: each form gets a loop of its own,
+// with no test of the settings per vector.
+enum class ToneForm { kShift, kStretch, kStretchAndDips };
+
+ToneForm FormOf(const ToneSteps& steps) {
+    if (!steps.stretch) return ToneForm::kShift;
+    return steps.dipCount == 0 ? ToneForm::kStretch : ToneForm::kStretchAndDips;
+}
+
 // The tone steps (see ToneSteps) of 16 pixels at a time, with SSE2.
 class ToneSteps128 {
 public:
@@ -24,14 +33,16 @@ public:
         for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm_set1_epi8(static_cast<char>(steps.dips[d]));
     }
 
-    template <bool kStretch>
+    template <ToneForm kForm>
     __m128i Map(__m128i v) const {
         const __m128i zero = _mm_setzero_si128();
         __m128i y;
-        if (kStretch) {
+        if (kForm != ToneForm::kShift) {
             const __m128i w = _mm_min_epu8(_mm_max_epu8(v, low_), high_);
             y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(w, zero)), Stretch(_mm_unpackhi_epi8(w, zero)));
-            for (int d = 0; d < dipCount_; ++d) y = _mm_add_epi8(y, _mm_cmpeq_epi8(w, dips_[d]));
+            if (kForm == ToneForm::kStretchAndDips) {
+                for (int d = 0; d < dipCount_; ++d) y = _mm_add_epi8(y, _mm_cmpeq_epi8(w, dips_[d]));
+            }
         } else {
             y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
         }
@@ -66,17 +77,19 @@ public:
         for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm256_set1_epi8(static_cast<char>(steps.dips[d]));
     }
 
-    template <bool kStretch>
+    template <ToneForm kForm>
     __attribute__((target("avx2"))) __m256i Map(__m256i v) const {
         const __m256i zero = _mm256_setzero_si256();
         __m256i y;
-        if (kStretch) {
+        if (kForm != ToneForm::kShift) {
             const __m256i w = _mm256_min_epu8(_mm256_max_epu8(v, low_), high_);
             // Unpacking and packing stay within each 128-bit half, so the
             // bytes come back in their places.
             y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(w, zero)),
                                     Stretch(_mm256_unpackhi_epi8(w, zero)));
-            for (int d = 0; d < dipCount_; ++d) y = _mm256_add_epi8(y, _mm256_cmpeq_epi8(w, dips_[d]));
+            if (kForm == ToneForm::kStretchAndDips) {
+                for (int d = 0; d < dipCount_; ++d) y = _mm256_add_epi8(y, _mm256_cmpeq_epi8(w, dips_[d]));
+            }
         } else {
             y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
         }
@@ -127,7 +140,7 @@ void LookUpRest(const std::array<std::uint8_t, 256>& map, const std::uint8_t* sr
     for (; j < width; ++j) dst[j] = map[src[j]];
 }
 
-template <bool kStretch>
+template <ToneForm kForm>
 void CopyWithSse2(const ToneSteps& steps, const std::array<std::uint8_t, 256>& map, RowWalk walk,
                   std::size_t width, int height, std::uint8_t* dst) {
     const ToneSteps128 tone(steps);
@@ -135,13 +148,13 @@ void CopyWithSse2(const ToneSteps& steps, const std::array<std::uint8_t, 256>& m
         std::size_t j = 0;
         for (; j + 16 <= width; j += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(walk.first + j));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), tone.Map<kStretch>(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), tone.Map<kForm>(v));
         }
         LookUpRest(map, walk.first, dst, j, width);
     }
 }
 
-template <bool kStretch>
+template <ToneForm kForm>
 __attribute__((target("avx2"))) void CopyWithAvx2(const ToneSteps& steps,
                                                   const std::array<std::uint8_t, 256>& map, RowWalk walk,
                                                   std::size_t width, int height, std::uint8_t* dst) {
@@ -150,10 +163,25 @@ __attribute__((target("avx2"))) void CopyWithAvx2(const ToneSteps& steps,
         std::size_t j = 0;
         for (; j + 32 <= width; j += 32) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.first + j));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), tone.Map<kStretch>(v));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), tone.Map<kForm>(v));
         }
         LookUpRest(map, walk.first, dst, j, width);
     }
+}
+
+using WindowCopy = void (*)(const ToneSteps&, const std::array<std::uint8_t, 256>&, RowWalk, std::size_t, int,
+                            std::uint8_t*);
+
+WindowCopy CopyWith(ToneForm form, bool wide) {
+    switch (form) {
+        case ToneForm::kShift:
+            return wide ? CopyWithAvx2<ToneForm::kShift> : CopyWithSse2<ToneForm::kShift>;
+        case ToneForm::kStretch:
+            return wide ? CopyWithAvx2<ToneForm::kStretch> : CopyWithSse2<ToneForm::kStretch>;
+        case ToneForm::kStretchAndDips:
+            break;
+    }
+    return wide ? CopyWithAvx2<ToneForm::kStretchAndDips> : CopyWithSse2<ToneForm::kStretchAndDips>;
 }
 
 }  // namespace
@@ -179,10 +207,8 @@ bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, cons
             LookUpRest(map, walk.first + k * walk.step, out.data() + k * width, 0, width);
     } else {
         const ToneSteps& steps = *tone.Steps();
-        const bool wide = ActiveSimdPath() == SimdPath::kAvx2;
-        const auto copy = wide ? (steps.stretch ? CopyWithAvx2<true> : CopyWithAvx2<false>)
-                               : (steps.stretch ? CopyWithSse2<true> : CopyWithSse2<false>);
-        copy(steps, map, walk, width, window.height, out.data());
+        CopyWith(FormOf(steps), ActiveSimdPath() == SimdPath::kAvx2)(steps, map, walk, width, window.height,
+                                                                     out.data());
     }
     return true;
 }

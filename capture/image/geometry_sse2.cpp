@@ -38,10 +38,15 @@ constexpr SampleRows MakeSampleRows() {
         SampleRow& row = rows.row[i];
         for (int b = 0; b < kRowBlocks; ++b) {
             const int first = static_cast<int>(Position(i, b * kLanes) >> 10);
+            // The loads of a block's columns stay within the padded values.
+            if (first >= kFrameWidth) throw "a block starts past the blended columns";
             row.firstColumn[b] = static_cast<std::uint8_t>(first);
             for (int l = 0; l < kLanes; ++l) {
                 const int e = static_cast<int>(Position(i, b * kLanes + l) >> 7) - 8 * (first + l - 1);
                 if (e < 0 || e > 15) throw "a pixel falls behind its column by more than one";
+                // The columns a pixel weighs are among those blended below.
+                if ((e < 8 && first + l - 1 < 0) || (e > 8 && first + l + 1 >= kFrameWidth))
+                    throw "a pixel weighs a column outside the blended ones";
                 row.backWeight[b][l] = static_cast<std::uint16_t>(e < 8 ? 8 - e : 0);
                 row.aheadWeight[b][l] = static_cast<std::uint16_t>(e > 8 ? e - 8 : 0);
             }

@@ -139,7 +139,8 @@ __attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const RowSources& a
 }
 
 // Four blocks, 32 pixels, a turn: blocks 4g, 4g + 2, 4g + 1 and 4g + 3 lie in
-// slots 4g to 4g + 3.
+// slots 4g to 4g + 3. The kernels unroll a row's eight turns: each turn is
+// short enough that the loop's own steps show.
 constexpr int kGroupBlocks = 4;
 
 }  // namespace
@@ -149,6 +150,7 @@ __attribute__((target("ssse3"))) void BlendWholeRowSsse3(std::uint8_t* buf, int 
     const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
     const __m128i gy = _mm_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
     std::uint8_t* out = buf + i * kFrameWidth;
+#pragma GCC unroll 8
     for (int slot = 0; slot < kRowBlocks; slot += kGroupBlocks, out += kGroupBlocks * kBlockPixels) {
         const __m128i first = BlendSlotSsse3(at, slot, wy, gy);
         const __m128i third = BlendSlotSsse3(at, slot + 1, wy, gy);
@@ -164,6 +166,7 @@ __attribute__((target("avx2"))) void BlendWholeRowAvx2(std::uint8_t* buf, int i)
     const __m256i wy = _mm256_set1_epi16(kGeometryWeight[i]);
     const __m256i gy = _mm256_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
     std::uint8_t* out = buf + i * kFrameWidth;
+#pragma GCC unroll 8
     for (int pair = 0; pair < kRowPairs; pair += 2, out += kGroupBlocks * kBlockPixels) {
         const __m256i even = BlendPairAvx2(at, pair, wy, gy);     // blocks 2 pair and 2 pair + 2
         const __m256i odd = BlendPairAvx2(at, pair + 1, wy, gy);  // the two between and after

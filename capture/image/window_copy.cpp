@@ -202,12 +202,17 @@ bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, cons
     std::array<std::uint8_t, 256> map;
     for (int v = 0; v < 256; ++v) map[v] = tone[static_cast<std::uint8_t>(v)];
     const RowWalk walk = WalkOf(frame, window, rows);
+    // Rows that lie end to end in the frame as in the output (a full-width
+    // window in frame order) are copied as one long row.
+    const bool endToEnd = walk.step == static_cast<std::ptrdiff_t>(width);
+    const std::size_t rowBytes = endToEnd ? width * static_cast<std::size_t>(window.height) : width;
+    const int rowCount = endToEnd ? 1 : window.height;
     if (!tone.Steps()) {
-        for (int k = 0; k < window.height; ++k)
-            LookUpRest(map, walk.first + k * walk.step, out.data() + k * width, 0, width);
+        for (int k = 0; k < rowCount; ++k)
+            LookUpRest(map, walk.first + k * walk.step, out.data() + k * rowBytes, 0, rowBytes);
     } else {
         const ToneSteps& steps = *tone.Steps();
-        CopyWith(FormOf(steps), ActiveSimdPath() == SimdPath::kAvx2)(steps, map, walk, width, window.height,
+        CopyWith(FormOf(steps), ActiveSimdPath() == SimdPath::kAvx2)(steps, map, walk, rowBytes, rowCount,
                                                                      out.data());
     }
     return true;

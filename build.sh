@@ -126,9 +126,6 @@ if [[ $MODE == bench ]]; then
   cmake --preset native >"$BUILD/logs/configure-native.log" || { cat "$BUILD/logs/configure-native.log"; exit 1; }
   cmake --build --preset native --target serial_line_host
   setup_wine_environment
-  # Listing the Wine tests runs the serial tests' host, a program of the native preset.
-  cmake --preset native >"$BUILD/logs/configure-native.log" || { cat "$BUILD/logs/configure-native.log"; exit 1; }
-  cmake --build --preset native --target serial_line_host
   ctest --preset win32 -L bench --verbose
   build_preset bench
   "$BUILD/bench/bin/capture_image_bench"

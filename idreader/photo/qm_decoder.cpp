@@ -9,7 +9,7 @@ void ResetContext(QmContext& context) {
 }
 
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start) {
-    decoder.a = 0x10000;
+    decoder.a = 0;  // 1.0
     decoder.ct = 0;
     decoder.position = start;
     const uint32_t first = static_cast<uint32_t>(QmByteIn(decoder, segment));

@@ -47,18 +47,18 @@ inline int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegme
     }
 }
 
-// DecodeSymbol for a model set up with the given alphabet, its tree walked without reading it: the
-// same decisions in the same contexts.
+// DecodeSymbol for a model of the given alphabet whose contexts are kept as state bytes (see
+// QmDecide), its tree walked without reading it: the same decisions in the same contexts.
 template <int kAlphabet>
-inline int DecodeSymbolOf(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment) {
+inline int DecodeSymbolOf(QmDecoder& decoder, uint8_t* states, const CodedSegment& segment) {
     static_assert(kAlphabet == 2 || kAlphabet == 3 || kAlphabet == 4);
-    const int first = QmDecode(decoder, model.contexts[0], segment);
+    const int first = QmDecide(decoder, states[0], segment);
     if constexpr (kAlphabet == 2) {
         return first;
     } else if constexpr (kAlphabet == 3) {
-        return first == 1 ? 2 : QmDecode(decoder, model.contexts[1], segment);
+        return first == 1 ? 2 : QmDecide(decoder, states[1], segment);
     } else {
-        return 2 * first + QmDecode(decoder, model.contexts[1 + first], segment);
+        return 2 * first + QmDecide(decoder, states[1 + first], segment);
     }
 }
 

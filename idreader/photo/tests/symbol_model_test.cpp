@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "qm_encoder.h"
@@ -52,7 +53,8 @@ TEST_P(SymbolRoundTrip, EverySymbolOfTheAlphabetComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Alphabets, SymbolRoundTrip, testing::Values(2, 3, 4, 8));
 
-// The walk without the tree must take every decision the tree walk takes, in the same context.
+// The walk without the tree, on state bytes, must take every decision the tree walk takes, in the
+// same context and with the same estimation steps.
 template <int kAlphabet>
 void ExpectSameWalk() {
     std::vector<uint8_t> bytes(600);
@@ -67,17 +69,17 @@ void ExpectSameWalk() {
     QmInitDecoder(tree_decoder, segment, 1);
     QmInitDecoder(direct_decoder, segment, 1);
     SymbolModel tree_model = FreshModel(kAlphabet);
-    SymbolModel direct_model = FreshModel(kAlphabet);
+    std::array<uint8_t, kModelContexts> states{};
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(DecodeSymbolOf<kAlphabet>(direct_decoder, direct_model, segment),
+        ASSERT_EQ(DecodeSymbolOf<kAlphabet>(direct_decoder, states.data(), segment),
                   DecodeSymbol(tree_decoder, tree_model, segment))
             << "symbol " << i;
         ASSERT_EQ(direct_decoder.a, tree_decoder.a);
         ASSERT_EQ(direct_decoder.c, tree_decoder.c);
         ASSERT_EQ(direct_decoder.position, tree_decoder.position);
         for (int k = 0; k < kModelContexts; ++k) {
-            ASSERT_EQ(direct_model.contexts[k].index, tree_model.contexts[k].index) << "context " << k;
-            ASSERT_EQ(direct_model.contexts[k].mps, tree_model.contexts[k].mps) << "context " << k;
+            ASSERT_EQ(states[k] >> 1, tree_model.contexts[k].index) << "context " << k;
+            ASSERT_EQ(states[k] & 1, tree_model.contexts[k].mps) << "context " << k;
         }
     }
 }

@@ -154,8 +154,8 @@ private:
     bool CodePlace(PassStream& stream, uint8_t* flags_of, int place, int32_t threshold,
                    OpenPlaceWriter& open) {
         const uint8_t flags = flags_of[place];
-        if ((flags & kHasCoefficient) != 0) {
-            if ((flags & kSignificant) == 0) {
+        switch (flags & (kHasCoefficient | kSignificant)) {
+            case kHasCoefficient: {
                 const int decision = kFinest ? stream.Decode<3>(kFinestBand) : stream.Decode<4>(kSubband);
                 if (stream.Exhausted()) return true;
                 if (BecomesSignificant(decision)) {
@@ -163,11 +163,14 @@ private:
                 } else if (decision == kZerotreeRoot) {
                     return false;
                 }
+                break;
             }
-        } else if (kFinest || (flags & kHasDescendantInShape) == 0) {
-            return false;
-        } else if (stream.Decode<2>(kZerotree) == 0) {
-            return false;  // no end test here: the next tested decision catches it
+            case kHasCoefficient | kSignificant:
+                break;
+            default:  // no coefficient here
+                if (kFinest || (flags & kHasDescendantInShape) == 0) return false;
+                // No end test here: the next tested decision catches it.
+                if (stream.Decode<2>(kZerotree) == 0) return false;
         }
         // Without a descendant in the shape, no place below is ever coded.
         if (!kFinest && (flags & kHasDescendantInShape) != 0) open.Add(place);

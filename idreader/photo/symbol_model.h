@@ -58,7 +58,9 @@ inline int DecodeSymbolOf(QmDecoder& decoder, uint8_t* states, const CodedSegmen
     } else if constexpr (kAlphabet == 3) {
         return first == 1 ? 2 : QmDecide(decoder, states[1], segment);
     } else {
-        return 2 * first + QmDecide(decoder, states[1 + first], segment);
+        // Each first decision with its own second, so that callers branch on the symbol's halves.
+        if (first == 0) return QmDecide(decoder, states[1], segment);
+        return 2 + QmDecide(decoder, states[2], segment);
     }
 }
 

@@ -2,12 +2,6 @@
 
 namespace card_photo {
 
-void ResetContext(QmContext& context) {
-    context.mps = 0;
-    context.index = 0;
-    context.qe = kQeTable[0].qe;
-}
-
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start) {
     decoder.a = 0;  // 1.0
     decoder.ct = 0;

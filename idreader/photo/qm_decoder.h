@@ -8,13 +8,6 @@
 
 namespace card_photo {
 
-// One adaptive binary context: the more probable symbol and the estimation state.
-struct QmContext {
-    uint8_t mps;
-    uint8_t index;  // row of kQeTable
-    uint16_t qe;    // kQeTable[index].qe, kept here so that a decision needs no table look-up
-};
-
 // The QM arithmetic decoder, restarted for each segment.
 struct QmDecoder {
     // Interval register, in the upper 16 bits so that it compares with c as it stands: 0x8000 0000
@@ -24,8 +17,6 @@ struct QmDecoder {
     int32_t ct;        // shifts left before the next byte is needed
     int32_t position;  // index in the segment of the next byte to read
 };
-
-void ResetContext(QmContext& context);
 
 // Starts decoding the segment at data byte start.
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start);
@@ -69,9 +60,10 @@ inline void QmRenormD(QmDecoder& decoder, const CodedSegment& segment) {
     }
 }
 
-// One binary decision, 0 or 1, in the context whose state byte (a row of kQmStateTable) is given; the
-// state moves on only when the interval is renormalised. Most decisions take the first return.
-inline int QmDecide(QmDecoder& decoder, uint8_t& state, const CodedSegment& segment) {
+// One binary decision, 0 or 1, in the context whose state byte (a row of kQmStateTable; 0 when fresh)
+// is given; the state moves on only when the interval is renormalised. Most decisions take the first
+// return.
+inline int QmDecode(QmDecoder& decoder, uint8_t& state, const CodedSegment& segment) {
     const QmStateRow& row = kQmStateTable[state];
     const uint32_t qe = row.qe;
     const int mps = state & 1;
@@ -92,19 +84,6 @@ inline int QmDecide(QmDecoder& decoder, uint8_t& state, const CodedSegment& segm
         decoder.a = qe;
     }
     QmRenormD(decoder, segment);
-    return decision;
-}
-
-// QmDecide for a context kept as its mps, index and qe, as the shape's symbol models keep theirs.
-inline int QmDecode(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
-    const uint8_t before = static_cast<uint8_t>(context.index << 1 | context.mps);
-    uint8_t state = before;
-    const int decision = QmDecide(decoder, state, segment);
-    if (state != before) {
-        context.mps = static_cast<uint8_t>(state & 1);
-        context.index = static_cast<uint8_t>(state >> 1);
-        context.qe = static_cast<uint16_t>(kQmStateTable[state].qe >> 16);
-    }
     return decision;
 }
 

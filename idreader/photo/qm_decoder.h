@@ -10,8 +10,9 @@ namespace card_photo {
 
 // The QM arithmetic decoder, restarted for each segment.
 struct QmDecoder {
-    // Interval register, in the upper 16 bits so that it compares with c as it stands: 0x8000 0000
-    // stands for 0.75. 1.0 at the start is 0, which the first decision's subtraction wraps right.
+    // Interval register, kept in the upper 16 bits so that it compares with c as it stands (the
+    // standard's 0x8000 is 0x8000 0000 here). Its start value, 0x1 0000 0000, is held as 0: the
+    // first decision's subtraction wraps it right.
     uint32_t a;
     uint32_t c;        // code register
     int32_t ct;        // shifts left before the next byte is needed
@@ -37,10 +38,10 @@ inline int QmByteIn(QmDecoder& decoder, const CodedSegment& segment) {
 // Everything below is inline: a decoder kept in the caller's locals then stays in registers through
 // the whole decoding loop.
 
-// Doubles a and c until a is at least 0.75, a new byte entering c whenever ct shifts have used up
-// the last one: the shifts between two bytes are done at once.
+// Doubles a and c until a is at least 0x8000 0000, a new byte entering c whenever ct shifts have
+// used up the last one: the shifts between two bytes are done at once.
 inline void QmRenormD(QmDecoder& decoder, const CodedSegment& segment) {
-    int shifts = std::countl_zero(decoder.a);  // a is below 0.75 and never 0 here
+    int shifts = std::countl_zero(decoder.a);  // a is below 0x8000 0000 and never 0 here
     if (shifts <= decoder.ct) {                // most renormalisations need no new byte
         decoder.a <<= shifts;
         decoder.c <<= shifts;
@@ -71,7 +72,8 @@ inline int QmDecode(QmDecoder& decoder, uint8_t& state, const CodedSegment& segm
     int decision;
     if (decoder.c < decoder.a) {
         if (decoder.a >= 0x80000000u) return mps;
-        // The lower sub-interval has become smaller than 0.75: it goes to the LPS when smaller than qe.
+        // The lower sub-interval has become smaller than 0x8000 0000: it goes to the LPS when smaller
+        // than qe.
         const bool exchanged = decoder.a < qe;
         decision = exchanged ? 1 - mps : mps;
         state = exchanged ? row.after_lps : row.after_mps;

@@ -231,7 +231,10 @@ private:
     // refined go first, each group in its order. Returns true when the segment ran out; the list then
     // still holds every entry, in no particular order.
     [[gnu::noinline, gnu::flatten]] bool RefinementPass(int plane) {
-        PassStream stream(decoder_, contexts_.data(), segment_);
+        // The contexts copied too: the list's stores could otherwise be to the refinement's state
+        // byte, which would keep it out of a register. (The other passes run faster without.)
+        std::array<uint8_t, kStreamContexts> contexts = contexts_;
+        PassStream stream(decoder_, contexts.data(), segment_);
         const int32_t half = int32_t{1} << (plane - 1);
         const int32_t count = list_.count;
         SignificantCoefficient* entries = list_.entries.data();
@@ -256,6 +259,7 @@ private:
             }
         }
         for (int32_t k = 0; k < held_count; ++k) entries[front++] = held[k];
+        contexts_[kRefinement] = contexts[kRefinement];
         return stream.Exhausted();
     }
 

@@ -3,7 +3,7 @@
 namespace card_photo {
 
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start) {
-    decoder.a = 0;  // 1.0
+    decoder.a = 0;  // 0x1 0000 0000, see QmDecoder
     decoder.ct = 0;
     decoder.position = start;
     const uint32_t first = static_cast<uint32_t>(QmByteIn(decoder, segment));

@@ -300,23 +300,27 @@ DetailBand DetailBandOf(int level, int orientation) {
 }
 
 void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds) {
-    // Finest level first, so that each place can look at its four children.
+    // Finest level first, so that each place can look at its four children: a child with either
+    // kind of its own gives its parent a descendant in the shape. The finest places have no children.
     for (int level = 1; level <= kLevels; ++level) {
         for (int orientation = 1; orientation <= 3; ++orientation) {
             const DetailBand band = DetailBandOf(level, orientation);
             for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
-                for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
-                    uint8_t kind = pyramid[r][c] == 1 ? kHasCoefficient : 0;
-                    if (level > 1) {
-                        for (int child = 0; child < 4; ++child) {
-                            const int cr = 2 * r + child / 2;
-                            const int cc = 2 * c + child % 2;
-                            if (pyramid[cr][cc] == 1 || (place_kinds[cr][cc] & kHasDescendantInShape) != 0) {
-                                kind |= kHasDescendantInShape;
-                            }
-                        }
+                const int32_t* shape = pyramid[r].data();
+                uint8_t* kinds = place_kinds[r].data();
+                if (level == 1) {
+                    for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
+                        kinds[c] = shape[c] == 1 ? kHasCoefficient : 0;
                     }
-                    place_kinds[r][c] = kind;
+                    continue;
+                }
+                const uint8_t* upper = place_kinds[2 * r].data();
+                const uint8_t* lower = place_kinds[2 * r + 1].data();
+                for (int c = band.first_column; c < band.first_column + band.columns; ++c) {
+                    const bool descendant =
+                        (upper[2 * c] | upper[2 * c + 1] | lower[2 * c] | lower[2 * c + 1]) != 0;
+                    kinds[c] = static_cast<uint8_t>((shape[c] == 1 ? kHasCoefficient : 0) |
+                                                    (descendant ? kHasDescendantInShape : 0));
                 }
             }
         }

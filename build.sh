@@ -122,6 +122,9 @@ install_missing_packages
 build_deliverables
 [[ $MODE == build ]] && exit 0
 if [[ $MODE == bench ]]; then
+  # Listing the Wine tests runs the native serial line host, for the benchmarks alone too.
+  cmake --preset native >"$BUILD/logs/configure-native.log" || { cat "$BUILD/logs/configure-native.log"; exit 1; }
+  cmake --build --preset native --target serial_line_host
   setup_wine_environment
   ctest --preset win32 -L bench --verbose
   build_preset bench

@@ -7,32 +7,21 @@
 
 namespace card_photo {
 
-// Chroma terms of the JFIF YCbCr to RGB conversion in units of 1/128, indexed by the chroma byte.
-struct ChromaTables {
-    std::array<int16_t, 256> cr_to_red;
-    std::array<int16_t, 256> cb_to_blue;
-    std::array<int16_t, 256> cb_to_green;
-    std::array<int16_t, 256> cr_to_green;
-};
-extern const ChromaTables kChromaTables;
-
 inline constexpr std::size_t kBmpHeaderSize = 54;
 inline constexpr std::size_t kBmpRowSize = 308;  // 102 pixels of B, G, R and two bytes of padding
 extern const std::array<uint8_t, kBmpHeaderSize> kBmpHeaderTemplate;
 
-void YCbCrRowToRgb(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, RgbPixel* out);
+// One row of the BMP file: pixels 0 to 101 of the planes' row as B, G, R, then the two zero bytes of
+// padding. The JFIF YCbCr to RGB conversion works in units of 1/128, each chroma term c x (i - 128)
+// x 128 truncated toward zero, with 1.402 and 1.772 for red and blue, 0.34414 and 0.71414 for green;
+// the channels are clamped to 0..255. Each input row has kPlaneColumns bytes.
+void WriteBgrRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* row);
 
-// The three component planes into the RGB image, the background colour outside the shape.
-void ConvertToRgb(PhotoWorkState& state);
-
-// A 3 x 3 mean, in place, on the background pixels that touch the shape.
-void SmoothShapeEdge(PhotoWorkState& state);
-
-// The complete 38862-byte BMP file image, rows bottom-up.
-void WriteBmpImage(const RgbImage& image, uint8_t* out);
-
-// The decoded photo as the BMP file image: from the RGB image, or for a shape that is the whole
-// picture (which ConvertToRgb and SmoothShapeEdge need not run for) from the component planes.
+// The decoded photo as the complete 38862-byte BMP file image, rows bottom-up. Outside the shape
+// mask the pixels take the background colour, and then each background pixel that touches the shape
+// (inside the picture's one-pixel border) takes the 3 x 3 mean, in place: row by row, left to right,
+// each mean takes the pixels already smoothed above and to its left. A shape that is the whole
+// picture has no background pixel.
 void WritePhoto(const PhotoWorkState& state, uint8_t* out);
 
 }  // namespace card_photo

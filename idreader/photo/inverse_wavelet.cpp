@@ -384,33 +384,6 @@ void SynthesiseLevel(const std::array<PassRuns, 2>& runs, SynthesisPlanes<T>& pl
 
 }  // namespace
 
-void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& synthesis_runs) {
-    static_assert(kSynthesisLevels == kShapeLevels);
-    shape = pyramid;
-    std::array<int32_t, kPlaneRows> line{};
-    std::array<int32_t, kPlaneRows> out_shape{};
-    for (int level = kShapeLevels; level >= 1; --level) {
-        const int rows = RegionRows(level);
-        const int columns = RegionColumns(level);
-        PassRuns& column_runs = synthesis_runs[level - 1][kColumnPass];
-        column_runs.count = 0;
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) line[r] = shape[r][c];
-            RebuildShapeLine(ShapePass::kColumn, rows, line.data(), out_shape.data());
-            column_runs.count +=
-                FindRuns(c, rows, out_shape.data(), column_runs.runs.data() + column_runs.count);
-            for (int r = 0; r < rows; ++r) shape[r][c] = out_shape[r];
-        }
-        PassRuns& row_runs = synthesis_runs[level - 1][kRowPass];
-        row_runs.count = 0;
-        for (int r = 0; r < rows; ++r) {
-            RebuildShapeLine(ShapePass::kRow, columns, shape[r].data(), out_shape.data());
-            row_runs.count += FindRuns(r, columns, out_shape.data(), row_runs.runs.data() + row_runs.count);
-            std::copy(out_shape.begin(), out_shape.begin() + columns, shape[r].begin());
-        }
-    }
-}
-
 void PrepareReconstruction(PhotoWorkState& state) {
     for (auto& component : state.component_planes) {
         for (auto& row : component) row.fill(0);

@@ -27,10 +27,6 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
                       int32_t* out, int32_t* out_shape);
 
-// The runs of every synthesis pass from the shape pyramid, the shape of each level rebuilt in shape
-// as the synthesis goes (columns, then rows).
-void PlanSynthesis(const ShapePlane& pyramid, ShapePlane& shape, SynthesisRuns& synthesis_runs);
-
 // Before the first component: zeroed component planes.
 void PrepareReconstruction(PhotoWorkState& state);
 

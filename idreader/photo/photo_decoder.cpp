@@ -46,10 +46,6 @@ std::optional<PhotoMessage> DecodePicture(PhotoWorkState& state, const uint8_t* 
         }
         ReconstructComponent(state, component);
     }
-    if (!state.whole_picture) {
-        ConvertToRgb(state);
-        SmoothShapeEdge(state);
-    }
     return std::nullopt;
 }
 

@@ -94,6 +94,20 @@ struct PassRuns {
 
 inline constexpr int kSynthesisLevels = 4;
 
+// The runs of each column of a level, kept apart while the region is walked row by row: a column
+// of the largest region has at most one run for every second place.
+struct ColumnRunBuckets {
+    std::array<uint8_t, kPlaneColumns> counts;
+    std::array<std::array<ShapeRun, kPlaneRows / 2>, kPlaneColumns> runs;
+};
+
+// The shape in bytes as its pyramid is built, and what each pass of it made.
+struct ShapePlanWork {
+    Plane<uint8_t> shape;
+    Plane<uint8_t> rows_done;  // a level's row pass output, its column pass input
+    ColumnRunBuckets buckets;
+};
+
 // For each level (1 to 4), the runs of its column pass and of its row pass: the same for every
 // component, so found once per decode.
 using SynthesisRuns = std::array<std::array<PassRuns, 2>, kSynthesisLevels>;
@@ -146,14 +160,12 @@ struct PhotoWorkState {
     SignificanceList significance_list;  // in decreasing magnitude
     SignificanceList partition_buffer;
 
-    ShapePlane transform_shape;
+    ShapePlanWork shape_plan_work;
     SynthesisRuns synthesis_runs;
     // In 16 bits where the bounds of the decoded bands show that no sum leaves them, else in 32.
     SynthesisPlanes<int16_t> synthesis_in_16_bits;
     SynthesisPlanes<int32_t> synthesis_in_32_bits;
     std::array<Plane<uint8_t>, kComponents> component_planes;  // Y, Cb, Cr
-
-    RgbImage rgb_image;
 };
 
 }  // namespace card_photo

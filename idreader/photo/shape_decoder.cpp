@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shape_pyramid.h"
+
 namespace card_photo {
 namespace {
 
@@ -81,9 +83,9 @@ void DrawOutline(const ChainCode& chain, FillRaster& raster) {
 
 void FillWholePicture(ShapePlane& mask) {
     for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; ++c) {
-            mask[r][c] = r < kPictureRows && c < kPictureColumns ? 1 : 0;
-        }
+        const int inside = r < kPictureRows ? kPictureColumns : 0;
+        std::fill_n(mask[r].begin(), inside, 1);
+        std::fill_n(mask[r].begin() + inside, kPlaneColumns - inside, 0);
     }
 }
 
@@ -130,11 +132,15 @@ std::optional<PhotoMessage> FillChainShape(PhotoWorkState& state) {
     FillRowParity(chain, state.fill_raster);
     DrawOutline(chain, state.fill_raster);
 
-    for (auto& row : state.shape_mask) row.fill(0);
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c) {
-            if (state.fill_raster[r][c] == 0xFF) state.shape_mask[chain.min_y + r][chain.min_x + c] = 1;
+    // Row by row, each written once; the raster's bytes are 0 or 0xFF.
+    std::array<uint8_t, kPlaneColumns> line;
+    for (int32_t r = 0; r < kPlaneRows; ++r) {
+        line.fill(0);
+        if (r >= chain.min_y && r < chain.min_y + height) {
+            const uint8_t* filled = state.fill_raster[r - chain.min_y].data();
+            for (int32_t c = 0; c < width; ++c) line[chain.min_x + c] = filled[c] & 1;
         }
+        WidenShapeRow(line.data(), state.shape_mask[r].data());
     }
     return std::nullopt;
 }

@@ -2,6 +2,8 @@
 // may take. Shared by the correction's files only.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +31,18 @@ constexpr int FirstWholeRow() {
 }
 inline constexpr int kFirstWholeRow = FirstWholeRow();
 static_assert(kFirstWholeRow <= 3, "only rows 1 and 2 read bytes the correction has replaced");
+
+// The kernels' per-row tables are read once a frame, bottom row first, from
+// memory the cache no longer holds: each kernel asks for the row after next
+// ahead of its turn. (A prefetch is an SSE instruction: every path has it.)
+inline constexpr int kPrefetchRowsAhead = 2;
+template <typename Row, std::size_t kRows>
+void PrefetchRowAfterNext(const Row (&rows)[kRows], int i) {
+    constexpr std::size_t kCacheLine = 64;
+    if (i < kPrefetchRowsAhead) return;
+    const char* const ahead = reinterpret_cast<const char*>(&rows[i - kPrefetchRowsAhead]);
+    for (std::size_t at = 0; at < sizeof(Row); at += kCacheLine) _mm_prefetch(ahead + at, _MM_HINT_T0);
+}
 
 // Output row i (kFirstWholeRow or below it in the frame) from the buffer as
 // it stands; each gives exactly the bytes of the pixel-by-pixel blend.

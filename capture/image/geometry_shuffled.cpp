@@ -29,19 +29,23 @@ constexpr int HalfOf(int block) { return block >> 1 & 1; }
 constexpr int SlotOf(int block) { return 2 * PairOf(block) + HalfOf(block); }
 
 struct ShuffleRow {
-    // Per pair: the sensor column where its 32 bytes start (block b + 2's
-    // first column less 16; before the row's start at the bottom rows).
-    std::int16_t loadColumn[kRowPairs]{};
-    // Per slot (pair p's blocks in slots 2p and 2p + 1): for pixel l, bytes
-    // 2l and 2l + 1 pick sensor columns x and x + 1 from the block's half ...
-    alignas(32) Lane pick[kRowBlocks]{};
-    // ... and weigh them 8 - fx and fx.
-    alignas(32) Lane weights[kRowBlocks]{};
+    // Per slot (pair p's blocks in slots 2p and 2p + 1): the sensor column
+    // where the slot's 16 bytes start (for pair p's slot 2p, block b + 2's
+    // first column less 16; before the row's start at the bottom rows) ...
+    std::int16_t loadColumn[kRowBlocks]{};
+    // ... and for pixel l, bytes 2l and 2l + 1: in bits 0 to 3 (all that the
+    // byte shuffle reads of them) the sensor columns x and x + 1 it blends,
+    // counted from the slot's first byte, in bits 4 to 6 their weights, 8 - fx
+    // less one and fx. Half the bytes of a separate weight table: the tables
+    // come from memory the cache no longer holds.
+    alignas(32) Lane blend[kRowBlocks]{};
 };
 
 struct ShuffleRows {
     ShuffleRow row[kFrameHeight];
 };
+
+constexpr int kWeightShift = 4;
 
 constexpr std::uint32_t Position(int i, int j) {
     return j * std::uint32_t{kGeometryStep[i]} + kGeometryStart[i];
@@ -52,26 +56,24 @@ constexpr ShuffleRows MakeShuffleRows() {
     for (int i = kFirstWholeRow; i < kFrameHeight; ++i) {
         ShuffleRow& row = rows.row[i];
         for (int b = 0; b < kRowBlocks; ++b) {
-            const int pair = PairOf(b);
             const int laterBlock = b | 2;
             const int load = static_cast<int>(Position(i, laterBlock * kBlockPixels) >> 10) - kHalfBytes;
-            row.loadColumn[pair] = static_cast<std::int16_t>(load);
             // The loads stay inside the buffer.
             if (kGeometrySourceRow[i] * kSensorStride + load < 0 ||
                 (kGeometrySourceRow[i] + 1) * kSensorStride + load + 2 * kHalfBytes > int{kFrameBytes}) {
                 throw "a load leaves the buffer";
             }
             const int half = load + kHalfBytes * HalfOf(b);
+            row.loadColumn[SlotOf(b)] = static_cast<std::int16_t>(half);
             for (int l = 0; l < kBlockPixels; ++l) {
                 const std::uint32_t a = Position(i, b * kBlockPixels + l);
                 const int column = static_cast<int>(a >> 10) - half;
                 const std::uint32_t fx = (a >> 7) & 7;
                 // Both sensor bytes of every pixel lie within the block's half.
                 if (column < 0 || column + 1 >= kHalfBytes) throw "a block's pixels reach past its half";
-                row.pick[SlotOf(b)][2 * l] = static_cast<std::uint8_t>(column);
-                row.pick[SlotOf(b)][2 * l + 1] = static_cast<std::uint8_t>(column + 1);
-                row.weights[SlotOf(b)][2 * l] = static_cast<std::uint8_t>(8 - fx);
-                row.weights[SlotOf(b)][2 * l + 1] = static_cast<std::uint8_t>(fx);
+                row.blend[SlotOf(b)][2 * l] = static_cast<std::uint8_t>(column | (7 - fx) << kWeightShift);
+                row.blend[SlotOf(b)][2 * l + 1] =
+                    static_cast<std::uint8_t>((column + 1) | fx << kWeightShift);
             }
         }
     }
@@ -90,78 +92,85 @@ struct RowSources {
     const ShuffleRow& row;
 };
 
-// The table rows are read once a frame, bottom row first, from memory the
-// cache no longer holds: the row after next is asked for ahead of its turn.
-constexpr int kPrefetchRowsAhead = 2;
-constexpr std::size_t kCacheLine = 64;
-
 RowSources SourcesOf(const std::uint8_t* buf, int i) {
-    if (i >= kPrefetchRowsAhead) {
-        const char* const ahead = reinterpret_cast<const char*>(&kShuffleRows.row[i - kPrefetchRowsAhead]);
-        for (std::size_t at = 0; at < sizeof(ShuffleRow); at += kCacheLine)
-            _mm_prefetch(ahead + at, _MM_HINT_T0);
-    }
+    PrefetchRowAfterNext(kShuffleRows.row, i);
     const std::uint8_t* const upper = buf + kGeometrySourceRow[i] * kSensorStride;
     return {upper, upper + kSensorStride, kShuffleRows.row[i]};
 }
 
-// Eight pixels of one block: the horizontal blend of each sensor row,
-// T = P gx + Q fx and B = R gx + S fx (at most 255 x 8), then the vertical
-// one, T wy + B gy = 8 B + wy (T - B) (at most 255 x 64, and the difference
-// wraps alike), >> 6.
-__attribute__((target("ssse3"))) __m128i BlendBlock(const RowSources& at, int block, __m128i wy) {
+// Eight pixels of the block in one slot: the horizontal blend of each sensor
+// row, T = P gx + Q fx and B = R gx + S fx (at most 255 x 8), then the
+// vertical one, T wy + B gy (at most 255 x 64), >> 6.
+__attribute__((target("ssse3"))) inline __m128i BlendSlotSsse3(const RowSources& at, int slot, __m128i wy,
+                                                               __m128i gy) {
     const ShuffleRow& row = at.row;
-    const int half = row.loadColumn[PairOf(block)] + kHalfBytes * HalfOf(block);
-    const __m128i pick = _mm_load_si128(At(row.pick[SlotOf(block)]));
-    const __m128i weights = _mm_load_si128(At(row.weights[SlotOf(block)]));
+    const int load = row.loadColumn[slot];
+    const __m128i pick = _mm_load_si128(At(row.blend[slot]));
+    // The shift moves bits of the odd bytes into the even ones' bits 4 to 7,
+    // which the mask clears.
+    const __m128i weights =
+        _mm_add_epi8(_mm_and_si128(_mm_srli_epi16(pick, kWeightShift), _mm_set1_epi8(7)), _mm_set1_epi16(1));
     const __m128i top =
-        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.upper + half)), pick), weights);
+        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.upper + load)), pick), weights);
     const __m128i bottom =
-        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.lower + half)), pick), weights);
-    const __m128i sum =
-        _mm_add_epi16(_mm_slli_epi16(bottom, 3), _mm_mullo_epi16(_mm_sub_epi16(top, bottom), wy));
+        _mm_maddubs_epi16(_mm_shuffle_epi8(_mm_loadu_si128(At(at.lower + load)), pick), weights);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wy), _mm_mullo_epi16(bottom, gy));
     return _mm_srli_epi16(sum, 6);
 }
 
-__attribute__((target("avx2"))) __m256i Load256(const std::uint8_t* bytes) {
+__attribute__((target("avx2"))) inline __m256i LoadAvx2(const std::uint8_t* bytes) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// The two blocks of one pair, one in each half, as BlendBlock.
-__attribute__((target("avx2"))) __m256i BlendPair(const RowSources& at, int pair, __m256i wy) {
+// The two blocks of pair p, in slots 2p and 2p + 1, one in each half, as
+// BlendSlotSsse3.
+__attribute__((target("avx2"))) inline __m256i BlendPairAvx2(const RowSources& at, int pair, __m256i wy,
+                                                             __m256i gy) {
     const ShuffleRow& row = at.row;
-    const int load = row.loadColumn[pair];
-    const __m256i pick = Load256(row.pick[2 * pair]);
-    const __m256i weights = Load256(row.weights[2 * pair]);
-    const __m256i top = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(at.upper + load), pick), weights);
-    const __m256i bottom = _mm256_maddubs_epi16(_mm256_shuffle_epi8(Load256(at.lower + load), pick), weights);
-    const __m256i sum =
-        _mm256_add_epi16(_mm256_slli_epi16(bottom, 3), _mm256_mullo_epi16(_mm256_sub_epi16(top, bottom), wy));
+    const int load = row.loadColumn[2 * pair];
+    const __m256i pick = LoadAvx2(row.blend[2 * pair]);
+    const __m256i weights = _mm256_add_epi8(
+        _mm256_and_si256(_mm256_srli_epi16(pick, kWeightShift), _mm256_set1_epi8(7)), _mm256_set1_epi16(1));
+    const __m256i top = _mm256_maddubs_epi16(_mm256_shuffle_epi8(LoadAvx2(at.upper + load), pick), weights);
+    const __m256i bottom =
+        _mm256_maddubs_epi16(_mm256_shuffle_epi8(LoadAvx2(at.lower + load), pick), weights);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(top, wy), _mm256_mullo_epi16(bottom, gy));
     return _mm256_srli_epi16(sum, 6);
 }
+
+// Four blocks, 32 pixels, a turn: blocks 4g, 4g + 2, 4g + 1 and 4g + 3 lie in
+// slots 4g to 4g + 3. The kernels unroll a row's eight turns: each turn is
+// short enough that the loop's own steps show.
+constexpr int kGroupBlocks = 4;
 
 }  // namespace
 
 __attribute__((target("ssse3"))) void BlendWholeRowSsse3(std::uint8_t* buf, int i) {
     const RowSources at = SourcesOf(buf, i);
     const __m128i wy = _mm_set1_epi16(kGeometryWeight[i]);
-    std::uint8_t* const out = buf + i * kFrameWidth;
-    for (int b = 0; b < kRowBlocks; b += 2) {
-        const __m128i left = BlendBlock(at, b, wy);
-        const __m128i right = BlendBlock(at, b + 1, wy);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlockPixels), _mm_packus_epi16(left, right));
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
+    std::uint8_t* out = buf + i * kFrameWidth;
+#pragma GCC unroll 8
+    for (int slot = 0; slot < kRowBlocks; slot += kGroupBlocks, out += kGroupBlocks * kBlockPixels) {
+        const __m128i first = BlendSlotSsse3(at, slot, wy, gy);
+        const __m128i third = BlendSlotSsse3(at, slot + 1, wy, gy);
+        const __m128i second = BlendSlotSsse3(at, slot + 2, wy, gy);
+        const __m128i fourth = BlendSlotSsse3(at, slot + 3, wy, gy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * kBlockPixels), _mm_packus_epi16(third, fourth));
     }
 }
 
 __attribute__((target("avx2"))) void BlendWholeRowAvx2(std::uint8_t* buf, int i) {
     const RowSources at = SourcesOf(buf, i);
     const __m256i wy = _mm256_set1_epi16(kGeometryWeight[i]);
-    std::uint8_t* const out = buf + i * kFrameWidth;
-    for (int pair = 0; pair < kRowPairs; pair += 2) {
-        const __m256i even = BlendPair(at, pair, wy);     // blocks 2 pair and 2 pair + 2
-        const __m256i odd = BlendPair(at, pair + 1, wy);  // the two between and after
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * pair * kBlockPixels),
-                            _mm256_packus_epi16(even, odd));
+    const __m256i gy = _mm256_set1_epi16(static_cast<short>(8 - kGeometryWeight[i]));
+    std::uint8_t* out = buf + i * kFrameWidth;
+#pragma GCC unroll 8
+    for (int pair = 0; pair < kRowPairs; pair += 2, out += kGroupBlocks * kBlockPixels) {
+        const __m256i even = BlendPairAvx2(at, pair, wy, gy);     // blocks 2 pair and 2 pair + 2
+        const __m256i odd = BlendPairAvx2(at, pair + 1, wy, gy);  // the two between and after
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(even, odd));
     }
 }
 

@@ -14,10 +14,13 @@ int BrightnessOffset(int brightness) {
 }
 
 // Within 0..255 the stretch at contrast c is, exactly, 127 + 2c (u - 127) / 255
-// rounded down, that is (2c u + 32385 - 254c) / 255 rounded down. Its 16-bit
-// form holds while the numerator is within 0..65534: u outside the bounds
-// below gives a result that the hold within 4..251 makes the same as at the
-// bound (below 0 it is at most 1, above 65534 at least 255).
+// rounded down, that is (2c u + 32385 - 254c) / 255 rounded down, of
+// u = v + shift held within 0..255. Its 16-bit form holds while the numerator
+// is within 0..65534: u outside the bounds below gives a result that the hold
+// within 4..251 makes the same as at the bound (below 0 it is at most 1, above
+// 65534 at least 255). The steps hold v instead of u, so the brightness costs
+// the SIMD code nothing: u is v + shift wherever v lies within the bounds
+// less the shift; where none does, u is one bound for every v.
 ToneSteps StretchSteps(int shift, int contrast) {
     ToneSteps steps;
     steps.shift = shift;
@@ -26,39 +29,42 @@ ToneSteps StretchSteps(int shift, int contrast) {
     const int times = 2 * contrast;
     // One more, for the division's form (see Stretched).
     const int plus = 32385 - 254 * contrast + 1;
-    steps.times = static_cast<std::uint16_t>(times);
-    steps.plus = static_cast<std::uint16_t>(plus);
     int low = 0;
     while (low < 255 && times * low + plus < 0) ++low;
     int high = 255;
     while (high > low && times * high + plus > 65535) --high;
-    steps.low = static_cast<std::uint8_t>(low);
-    steps.high = static_cast<std::uint8_t>(high);
+    // v held within low - shift..high - shift, each kept within 0..255, and
+    // u = v + offset.
+    const int heldLow = std::clamp(low - shift, 0, 255);
+    const int heldHigh = std::clamp(high - shift, 0, 255);
+    const int offset = high - shift < 0 ? high : low - shift > 255 ? low - 255 : shift;
+    steps.low = static_cast<std::uint8_t>(heldLow);
+    steps.high = static_cast<std::uint8_t>(heldHigh);
+    steps.times = static_cast<std::uint16_t>(times);
+    steps.plus = static_cast<std::uint16_t>(offset * times + plus);
     return steps;
 }
 
-// The stretched value before the dips, of u already held within low..high.
-int Stretched(const ToneSteps& steps, int u) {
+// The stretched value before the dips, of w, v held within low..high.
+int Stretched(const ToneSteps& steps, int w) {
     // n is the numerator plus one: for n - 1 = 255 k + r (r in 0..254, k at
     // most 257), n 257 / 65536 = k + (257 (r + 1) - k) / 65536 rounds down to
     // k, so one 16-bit multiply gives the quotient.
-    const std::uint32_t n = static_cast<std::uint16_t>(u * steps.times + steps.plus);
+    const std::uint32_t n = static_cast<std::uint16_t>(w * steps.times + steps.plus);
     // The SIMD code packs with unsigned saturation.
     return std::min<int>((n * 257) >> 16, 255);
 }
 
-int HeldForStretch(const ToneSteps& steps, int v) {
-    return std::clamp(std::clamp(v + steps.shift, 0, 255), int{steps.low}, int{steps.high});
-}
+int HeldForStretch(const ToneSteps& steps, int v) { return std::clamp(v, int{steps.low}, int{steps.high}); }
 
 inline std::uint8_t StepsResult(const ToneSteps& steps, int v) {
     if (v == 0) return kToneFloor;
     int y = std::clamp(v + steps.shift, 0, 255);
     if (steps.stretch) {
-        const int u = HeldForStretch(steps, v);
-        y = Stretched(steps, u);
+        const int w = HeldForStretch(steps, v);
+        y = Stretched(steps, w);
         // Each matching dip takes one off, wrapping as a byte does.
-        for (int d = 0; d < steps.dipCount; ++d) y = (y - (steps.dips[d] == u)) & 0xFF;
+        for (int d = 0; d < steps.dipCount; ++d) y = (y - (steps.dips[d] == w)) & 0xFF;
     }
     return static_cast<std::uint8_t>(std::clamp<int>(y, kToneFloor, kToneCeiling));
 }

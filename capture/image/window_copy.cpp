@@ -10,27 +10,41 @@
 namespace kestrane::image {
 namespace {
 
+// Which of the tone steps a copy takes: each form gets a loop of its own,
+// with no test of the settings per vector.
+enum class ToneForm { kShift, kStretch, kStretchAndDips };
+
+ToneForm FormOf(const ToneSteps& steps) {
+    if (!steps.stretch) return ToneForm::kShift;
+    return steps.dipCount == 0 ? ToneForm::kStretch : ToneForm::kStretchAndDips;
+}
+
 // The tone steps (see ToneSteps) of 16 pixels at a time, with SSE2.
 class ToneSteps128 {
 public:
     explicit ToneSteps128(const ToneSteps& steps)
-        : steps_(steps),
+        : dipCount_(steps.dipCount),
           addBy_(_mm_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
           subBy_(_mm_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
           low_(_mm_set1_epi8(static_cast<char>(steps.low))),
           high_(_mm_set1_epi8(static_cast<char>(steps.high))),
           times_(_mm_set1_epi16(static_cast<short>(steps.times))),
-          plus_(_mm_set1_epi16(static_cast<short>(steps.plus))) {}
+          plus_(_mm_set1_epi16(static_cast<short>(steps.plus))) {
+        for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm_set1_epi8(static_cast<char>(steps.dips[d]));
+    }
 
-    template <bool kStretch>
+    template <ToneForm kForm>
     __m128i Map(__m128i v) const {
         const __m128i zero = _mm_setzero_si128();
-        __m128i y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
-        if (kStretch) {
-            const __m128i u = _mm_min_epu8(_mm_max_epu8(y, low_), high_);
-            y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(u, zero)), Stretch(_mm_unpackhi_epi8(u, zero)));
-            for (int d = 0; d < steps_.dipCount; ++d)
-                y = _mm_add_epi8(y, _mm_cmpeq_epi8(u, _mm_set1_epi8(static_cast<char>(steps_.dips[d]))));
+        __m128i y;
+        if (kForm != ToneForm::kShift) {
+            const __m128i w = _mm_min_epu8(_mm_max_epu8(v, low_), high_);
+            y = _mm_packus_epi16(Stretch(_mm_unpacklo_epi8(w, zero)), Stretch(_mm_unpackhi_epi8(w, zero)));
+            if (kForm == ToneForm::kStretchAndDips) {
+                for (int d = 0; d < dipCount_; ++d) y = _mm_add_epi8(y, _mm_cmpeq_epi8(w, dips_[d]));
+            }
+        } else {
+            y = _mm_subs_epu8(_mm_adds_epu8(v, addBy_), subBy_);
         }
         y = _mm_min_epu8(y, _mm_set1_epi8(static_cast<char>(kToneCeiling)));
         return _mm_max_epu8(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), y), _mm_set1_epi8(kToneFloor));
@@ -42,37 +56,42 @@ private:
         return _mm_mulhi_epu16(n, _mm_set1_epi16(257));
     }
 
-    // A copy of its own: the output bytes cannot alias it, so it stays in
-    // registers.
-    const ToneSteps steps_;
+    // Copies of their own: the output bytes cannot alias them, so they stay
+    // in registers.
+    const int dipCount_;
     __m128i addBy_, subBy_, low_, high_, times_, plus_;
+    __m128i dips_[kMaxToneDips];
 };
 
 // The same, 32 pixels at a time.
 class ToneSteps256 {
 public:
     __attribute__((target("avx2"))) explicit ToneSteps256(const ToneSteps& steps)
-        : steps_(steps),
+        : dipCount_(steps.dipCount),
           addBy_(_mm256_set1_epi8(static_cast<char>(steps.shift > 0 ? steps.shift : 0))),
           subBy_(_mm256_set1_epi8(static_cast<char>(steps.shift < 0 ? -steps.shift : 0))),
           low_(_mm256_set1_epi8(static_cast<char>(steps.low))),
           high_(_mm256_set1_epi8(static_cast<char>(steps.high))),
           times_(_mm256_set1_epi16(static_cast<short>(steps.times))),
-          plus_(_mm256_set1_epi16(static_cast<short>(steps.plus))) {}
+          plus_(_mm256_set1_epi16(static_cast<short>(steps.plus))) {
+        for (int d = 0; d < dipCount_; ++d) dips_[d] = _mm256_set1_epi8(static_cast<char>(steps.dips[d]));
+    }
 
-    template <bool kStretch>
+    template <ToneForm kForm>
     __attribute__((target("avx2"))) __m256i Map(__m256i v) const {
         const __m256i zero = _mm256_setzero_si256();
-        __m256i y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
-        if (kStretch) {
-            const __m256i u = _mm256_min_epu8(_mm256_max_epu8(y, low_), high_);
+        __m256i y;
+        if (kForm != ToneForm::kShift) {
+            const __m256i w = _mm256_min_epu8(_mm256_max_epu8(v, low_), high_);
             // Unpacking and packing stay within each 128-bit half, so the
             // bytes come back in their places.
-            y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(u, zero)),
-                                    Stretch(_mm256_unpackhi_epi8(u, zero)));
-            for (int d = 0; d < steps_.dipCount; ++d)
-                y = _mm256_add_epi8(
-                    y, _mm256_cmpeq_epi8(u, _mm256_set1_epi8(static_cast<char>(steps_.dips[d]))));
+            y = _mm256_packus_epi16(Stretch(_mm256_unpacklo_epi8(w, zero)),
+                                    Stretch(_mm256_unpackhi_epi8(w, zero)));
+            if (kForm == ToneForm::kStretchAndDips) {
+                for (int d = 0; d < dipCount_; ++d) y = _mm256_add_epi8(y, _mm256_cmpeq_epi8(w, dips_[d]));
+            }
+        } else {
+            y = _mm256_subs_epu8(_mm256_adds_epu8(v, addBy_), subBy_);
         }
         y = _mm256_min_epu8(y, _mm256_set1_epi8(static_cast<char>(kToneCeiling)));
         return _mm256_max_epu8(_mm256_andnot_si256(_mm256_cmpeq_epi8(v, zero), y),
@@ -85,10 +104,11 @@ private:
         return _mm256_mulhi_epu16(n, _mm256_set1_epi16(257));
     }
 
-    // A copy of its own: the output bytes cannot alias it, so it stays in
-    // registers.
-    const ToneSteps steps_;
+    // Copies of their own: the output bytes cannot alias them, so they stay
+    // in registers.
+    const int dipCount_;
     __m256i addBy_, subBy_, low_, high_, times_, plus_;
+    __m256i dips_[kMaxToneDips];
 };
 
 // The first source row and the step between the rows that the output rows
@@ -120,7 +140,7 @@ void LookUpRest(const std::array<std::uint8_t, 256>& map, const std::uint8_t* sr
     for (; j < width; ++j) dst[j] = map[src[j]];
 }
 
-template <bool kStretch>
+template <ToneForm kForm>
 void CopyWithSse2(const ToneSteps& steps, const std::array<std::uint8_t, 256>& map, RowWalk walk,
                   std::size_t width, int height, std::uint8_t* dst) {
     const ToneSteps128 tone(steps);
@@ -128,13 +148,13 @@ void CopyWithSse2(const ToneSteps& steps, const std::array<std::uint8_t, 256>& m
         std::size_t j = 0;
         for (; j + 16 <= width; j += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(walk.first + j));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), tone.Map<kStretch>(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), tone.Map<kForm>(v));
         }
         LookUpRest(map, walk.first, dst, j, width);
     }
 }
 
-template <bool kStretch>
+template <ToneForm kForm>
 __attribute__((target("avx2"))) void CopyWithAvx2(const ToneSteps& steps,
                                                   const std::array<std::uint8_t, 256>& map, RowWalk walk,
                                                   std::size_t width, int height, std::uint8_t* dst) {
@@ -143,10 +163,25 @@ __attribute__((target("avx2"))) void CopyWithAvx2(const ToneSteps& steps,
         std::size_t j = 0;
         for (; j + 32 <= width; j += 32) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.first + j));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), tone.Map<kStretch>(v));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), tone.Map<kForm>(v));
         }
         LookUpRest(map, walk.first, dst, j, width);
     }
+}
+
+using WindowCopy = void (*)(const ToneSteps&, const std::array<std::uint8_t, 256>&, RowWalk, std::size_t, int,
+                            std::uint8_t*);
+
+WindowCopy CopyWith(ToneForm form, bool wide) {
+    switch (form) {
+        case ToneForm::kShift:
+            return wide ? CopyWithAvx2<ToneForm::kShift> : CopyWithSse2<ToneForm::kShift>;
+        case ToneForm::kStretch:
+            return wide ? CopyWithAvx2<ToneForm::kStretch> : CopyWithSse2<ToneForm::kStretch>;
+        case ToneForm::kStretchAndDips:
+            break;
+    }
+    return wide ? CopyWithAvx2<ToneForm::kStretchAndDips> : CopyWithSse2<ToneForm::kStretchAndDips>;
 }
 
 }  // namespace
@@ -167,15 +202,18 @@ bool CopyToneMappedWindow(std::span<const std::uint8_t, kFrameBytes> frame, cons
     std::array<std::uint8_t, 256> map;
     for (int v = 0; v < 256; ++v) map[v] = tone[static_cast<std::uint8_t>(v)];
     const RowWalk walk = WalkOf(frame, window, rows);
+    // Rows that lie end to end in the frame as in the output (a full-width
+    // window in frame order) are copied as one long row.
+    const bool endToEnd = walk.step == static_cast<std::ptrdiff_t>(width);
+    const std::size_t rowBytes = endToEnd ? width * static_cast<std::size_t>(window.height) : width;
+    const int rowCount = endToEnd ? 1 : window.height;
     if (!tone.Steps()) {
-        for (int k = 0; k < window.height; ++k)
-            LookUpRest(map, walk.first + k * walk.step, out.data() + k * width, 0, width);
+        for (int k = 0; k < rowCount; ++k)
+            LookUpRest(map, walk.first + k * walk.step, out.data() + k * rowBytes, 0, rowBytes);
     } else {
         const ToneSteps& steps = *tone.Steps();
-        const bool wide = ActiveSimdPath() == SimdPath::kAvx2;
-        const auto copy = wide ? (steps.stretch ? CopyWithAvx2<true> : CopyWithAvx2<false>)
-                               : (steps.stretch ? CopyWithSse2<true> : CopyWithSse2<false>);
-        copy(steps, map, walk, width, window.height, out.data());
+        CopyWith(FormOf(steps), ActiveSimdPath() == SimdPath::kAvx2)(steps, map, walk, rowBytes, rowCount,
+                                                                     out.data());
     }
     return true;
 }

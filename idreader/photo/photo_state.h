@@ -45,40 +45,34 @@ struct ChainCode {
 // Bytes 0 or 0xFF, addressed relative to the chain's bounding box.
 using FillRaster = std::array<std::array<uint8_t, kPictureColumns>, kPictureRows>;
 
-// A (row, column) place of the work area.
-struct Position {
-    int32_t row;
-    int32_t column;
+// Places of the coefficient code are numbered row * kPlaceStride + column, so that the children of
+// place p in the band below are 2p, 2p + 1, 2p + kPlaceStride and 2p + kPlaceStride + 1.
+inline constexpr int kPlaceStride = 128;
+inline constexpr int32_t kPlaceCount = kPlaneRows * kPlaceStride;
+
+// A coefficient found significant: its magnitude so far, its place and its sign.
+struct SignificantCoefficient {
+    int32_t magnitude;
+    uint16_t place;
+    uint16_t negative;
 };
 
-inline constexpr int32_t kPositionListCapacity = kPlaneRows * kPlaneColumns;
+inline constexpr int32_t kSignificantCapacity = kPlaneRows * kPlaneColumns;
 
-struct PositionList {
+struct SignificanceList {
     int32_t count;
-    std::array<Position, kPositionListCapacity> entries;
-};
-
-// A place of a detail band; rows and columns of the plane fit a byte.
-struct BandPlace {
-    uint8_t row;
-    uint8_t column;
+    std::array<SignificantCoefficient, kSignificantCapacity> entries;
 };
 
 inline constexpr int32_t kBandPlaceCapacity = (kPlaneRows / 2) * (kPlaneColumns / 2);  // a level-1 band
+inline constexpr int32_t kBandLineCapacity = kPlaneRows / 2;
 
-// Places of one band in its scanning order.
+// Places of one band in its scanning order, and where each line of the scan (a column or a row) ends.
 struct BandPlaceList {
     int32_t count;
-    std::array<BandPlace, kBandPlaceCapacity> entries;
-};
-
-// The models of one component's coefficient stream, set up afresh for each component.
-struct CoefficientModels {
-    SymbolModel low_band;     // 3 symbols
-    SymbolModel subband;      // 4 symbols, levels 2 to 4
-    SymbolModel finest_band;  // 3 symbols, level 1
-    SymbolModel zerotree;     // 2 symbols, places without a coefficient
-    SymbolModel refinement;   // 2 symbols
+    int32_t lines;
+    std::array<uint16_t, kBandPlaceCapacity> places;
+    std::array<uint16_t, kBandLineCapacity> line_ends;
 };
 
 // A run of in-shape samples, positions start to end - 1, on one line (column or row) of a
@@ -155,15 +149,15 @@ struct PhotoWorkState {
     ShapePlane shape_pyramid;
     std::array<uint8_t, 3> background_colour;  // painted as R, G, B
 
-    CoefficientModels coefficient_models;
     Plane<uint8_t> place_kinds;  // per decode: what each place of the bands can carry
+    // Per component, by place: what it can carry and whether it is significant yet.
+    std::array<uint8_t, kPlaceCount> place_flags;
     // Per bit plane and orientation: the places of the band just coded whose children are visited
     // next, one list for even and one for odd levels.
     std::array<std::array<BandPlaceList, 2>, 3> open_places;
-    BandPlaceList band_visits;  // the places of the band being coded that no zerotree root hides
     Plane<int32_t> coefficients;
-    PositionList significance_list;
-    PositionList partition_buffer;
+    SignificanceList significance_list;  // in decreasing magnitude
+    SignificanceList partition_buffer;
 
     ShapePlanWork shape_plan_work;
     SynthesisRuns synthesis_runs;

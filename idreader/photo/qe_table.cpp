@@ -1,9 +1,10 @@
 #include "qe_table.h"
 
 namespace card_photo {
+namespace {
 
 // ITU-T T.81 Table D.2, row by row: Qe_Value, Next_Index_LPS, Next_Index_MPS, Switch_MPS.
-const std::array<QeRow, kQeStates> kQeTable = {{
+constexpr std::array<QeRow, kQeStates> kRows = {{
     {0x5A1D, 1, 1, 1},      // 0
     {0x2586, 14, 2, 0},     // 1
     {0x1114, 16, 3, 0},     // 2
@@ -118,5 +119,21 @@ const std::array<QeRow, kQeStates> kQeTable = {{
     {0x5522, 112, 109, 0},  // 111
     {0x59EB, 112, 111, 1},  // 112
 }};
+
+constexpr std::array<QmStateRow, kQmStates> StateRowsOf(const std::array<QeRow, kQeStates>& rows) {
+    std::array<QmStateRow, kQmStates> states{};
+    for (int state = 0; state < kQmStates; ++state) {
+        const QeRow& row = rows[state >> 1];
+        const int mps = state & 1;
+        states[state] = {uint32_t{row.qe} << 16, static_cast<uint8_t>(row.next_mps << 1 | mps),
+                         static_cast<uint8_t>(row.next_lps << 1 | (mps ^ row.switch_mps))};
+    }
+    return states;
+}
+
+}  // namespace
+
+const std::array<QeRow, kQeStates> kQeTable = kRows;
+const std::array<QmStateRow, kQmStates> kQmStateTable = StateRowsOf(kRows);
 
 }  // namespace card_photo

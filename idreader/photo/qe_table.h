@@ -17,4 +17,17 @@ inline constexpr int kQeStates = 113;
 
 extern const std::array<QeRow, kQeStates> kQeTable;
 
+// A context's whole state in one byte: its row of kQeTable times two, plus the MPS. Each state's Qe,
+// in the upper 16 bits as the decoder's interval register holds it, and the states that follow an
+// MPS and an LPS renormalisation, the MPS flip included.
+struct QmStateRow {
+    uint32_t qe;
+    uint8_t after_mps;
+    uint8_t after_lps;
+};
+
+inline constexpr int kQmStates = 2 * kQeStates;
+
+extern const std::array<QmStateRow, kQmStates> kQmStateTable;
+
 }  // namespace card_photo

@@ -2,14 +2,8 @@
 
 namespace card_photo {
 
-void ResetContext(QmContext& context) {
-    context.mps = 0;
-    context.index = 0;
-    context.qe = kQeTable[0].qe;
-}
-
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start) {
-    decoder.a = 0x10000;
+    decoder.a = 0;  // 0x1 0000 0000, see QmDecoder
     decoder.ct = 0;
     decoder.position = start;
     const uint32_t first = static_cast<uint32_t>(QmByteIn(decoder, segment));

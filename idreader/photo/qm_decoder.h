@@ -8,22 +8,16 @@
 
 namespace card_photo {
 
-// One adaptive binary context: the more probable symbol and the estimation state.
-struct QmContext {
-    uint8_t mps;
-    uint8_t index;  // row of kQeTable
-    uint16_t qe;    // kQeTable[index].qe, kept here so that a decision needs no table look-up
-};
-
 // The QM arithmetic decoder, restarted for each segment.
 struct QmDecoder {
-    uint32_t a;        // interval register; 0x10000 stands for 1.0
-    uint32_t c;        // code register; its upper 16 bits are compared with a
+    // Interval register, kept in the upper 16 bits so that it compares with c as it stands (the
+    // standard's 0x8000 is 0x8000 0000 here). Its start value, 0x1 0000 0000, is held as 0: the
+    // first decision's subtraction wraps it right.
+    uint32_t a;
+    uint32_t c;        // code register
     int32_t ct;        // shifts left before the next byte is needed
     int32_t position;  // index in the segment of the next byte to read
 };
-
-void ResetContext(QmContext& context);
 
 // Starts decoding the segment at data byte start.
 void QmInitDecoder(QmDecoder& decoder, const CodedSegment& segment, int32_t start);
@@ -44,22 +38,16 @@ inline int QmByteIn(QmDecoder& decoder, const CodedSegment& segment) {
 // Everything below is inline: a decoder kept in the caller's locals then stays in registers through
 // the whole decoding loop.
 
-inline void QmNextStateMps(QmContext& context) {
-    context.index = static_cast<uint8_t>(kQeTable[context.index].next_mps);
-    context.qe = kQeTable[context.index].qe;
-}
-
-inline void QmNextStateLps(QmContext& context) {
-    const QeRow& row = kQeTable[context.index];
-    if (row.switch_mps == 1) context.mps = static_cast<uint8_t>(1 - context.mps);
-    context.index = static_cast<uint8_t>(row.next_lps);
-    context.qe = kQeTable[context.index].qe;
-}
-
-// Doubles a and c until a is at least 0x8000, a new byte entering c whenever ct shifts have used
-// up the last one: the shifts between two bytes are done at once.
+// Doubles a and c until a is at least 0x8000 0000, a new byte entering c whenever ct shifts have
+// used up the last one: the shifts between two bytes are done at once.
 inline void QmRenormD(QmDecoder& decoder, const CodedSegment& segment) {
-    int shifts = std::countl_zero(decoder.a) - 16;  // a is below 0x8000 and never 0 here
+    int shifts = std::countl_zero(decoder.a);  // a is below 0x8000 0000 and never 0 here
+    if (shifts <= decoder.ct) {                // most renormalisations need no new byte
+        decoder.a <<= shifts;
+        decoder.c <<= shifts;
+        decoder.ct -= shifts;
+        return;
+    }
     while (shifts > 0) {
         if (decoder.ct == 0) {
             decoder.c |= static_cast<uint32_t>(QmByteIn(decoder, segment)) << 8;
@@ -73,44 +61,30 @@ inline void QmRenormD(QmDecoder& decoder, const CodedSegment& segment) {
     }
 }
 
-// The code value lies in the upper sub-interval, of size qe.
-inline int QmCondLpsExchange(QmDecoder& decoder, QmContext& context) {
-    const uint32_t qe = context.qe;
-    const int mps = context.mps;
-    decoder.c -= decoder.a << 16;
+// One binary decision, 0 or 1, in the context whose state byte (a row of kQmStateTable; 0 when fresh)
+// is given; the state moves on only when the interval is renormalised. Most decisions take the first
+// return.
+inline int QmDecode(QmDecoder& decoder, uint8_t& state, const CodedSegment& segment) {
+    const QmStateRow& row = kQmStateTable[state];
+    const uint32_t qe = row.qe;
+    const int mps = state & 1;
+    decoder.a -= qe;
     int decision;
-    if (decoder.a < qe) {
-        decision = mps;
-        QmNextStateMps(context);
+    if (decoder.c < decoder.a) {
+        if (decoder.a >= 0x80000000u) return mps;
+        // The lower sub-interval has become smaller than 0x8000 0000: it goes to the LPS when smaller
+        // than qe.
+        const bool exchanged = decoder.a < qe;
+        decision = exchanged ? 1 - mps : mps;
+        state = exchanged ? row.after_lps : row.after_mps;
     } else {
-        decision = 1 - mps;
-        QmNextStateLps(context);
+        // The upper sub-interval, of size qe, goes to the MPS when larger than the lower one.
+        decoder.c -= decoder.a;
+        const bool exchanged = decoder.a < qe;
+        decision = exchanged ? mps : 1 - mps;
+        state = exchanged ? row.after_mps : row.after_lps;
+        decoder.a = qe;
     }
-    decoder.a = qe;
-    return decision;
-}
-
-// The code value lies in the lower sub-interval, which has become smaller than 0x8000.
-inline int QmCondMpsExchange(QmDecoder& decoder, QmContext& context) {
-    const int mps = context.mps;
-    if (decoder.a < context.qe) {
-        QmNextStateLps(context);
-        return 1 - mps;
-    }
-    QmNextStateMps(context);
-    return mps;
-}
-
-// One binary decision, 0 or 1, in the given context. Most decisions take the first return.
-inline int QmDecode(QmDecoder& decoder, QmContext& context, const CodedSegment& segment) {
-    decoder.a -= context.qe;
-    if ((decoder.c >> 16) < decoder.a) {
-        if (decoder.a >= 0x8000) return context.mps;
-        const int decision = QmCondMpsExchange(decoder, context);
-        QmRenormD(decoder, segment);
-        return decision;
-    }
-    const int decision = QmCondLpsExchange(decoder, context);
     QmRenormD(decoder, segment);
     return decision;
 }

@@ -36,9 +36,7 @@ const SymbolTree* SymbolTreeFor(int alphabet) {
 }
 
 void InitSymbolModel(SymbolModel& model, int alphabet) {
-    for (QmContext& context : model.contexts) {
-        ResetContext(context);
-    }
+    model.contexts.fill(0);
     if (const SymbolTree* tree = SymbolTreeFor(alphabet)) {
         model.tree = *tree;
     }

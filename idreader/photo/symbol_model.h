@@ -20,9 +20,10 @@ struct TreeNode {
 inline constexpr int kModelContexts = 8;
 using SymbolTree = std::array<TreeNode, kModelContexts>;
 
-// An alphabet of 2, 3, 4 or 8 symbols coded as a walk down a fixed binary tree of adaptive contexts.
+// An alphabet of 2, 3, 4 or 8 symbols coded as a walk down a fixed binary tree of adaptive contexts,
+// each context a state byte of QmDecode.
 struct SymbolModel {
-    std::array<QmContext, kModelContexts> contexts;
+    std::array<uint8_t, kModelContexts> contexts;
     SymbolTree tree;
 };
 
@@ -47,18 +48,20 @@ inline int DecodeSymbol(QmDecoder& decoder, SymbolModel& model, const CodedSegme
     }
 }
 
-// DecodeSymbol for a model set up with the given alphabet, its tree walked without reading it: the
-// same decisions in the same contexts.
+// DecodeSymbol for the contexts of a model of the given alphabet, its tree walked without reading it:
+// the same decisions in the same contexts.
 template <int kAlphabet>
-inline int DecodeSymbolOf(QmDecoder& decoder, SymbolModel& model, const CodedSegment& segment) {
+inline int DecodeSymbolOf(QmDecoder& decoder, uint8_t* states, const CodedSegment& segment) {
     static_assert(kAlphabet == 2 || kAlphabet == 3 || kAlphabet == 4);
-    const int first = QmDecode(decoder, model.contexts[0], segment);
+    const int first = QmDecode(decoder, states[0], segment);
     if constexpr (kAlphabet == 2) {
         return first;
     } else if constexpr (kAlphabet == 3) {
-        return first == 1 ? 2 : QmDecode(decoder, model.contexts[1], segment);
+        return first == 1 ? 2 : QmDecode(decoder, states[1], segment);
     } else {
-        return 2 * first + QmDecode(decoder, model.contexts[1 + first], segment);
+        // Each first decision with its own second, so that callers branch on the symbol's halves.
+        if (first == 0) return QmDecode(decoder, states[1], segment);
+        return 2 + QmDecode(decoder, states[2], segment);
     }
 }
 

@@ -43,11 +43,12 @@ inline constexpr int kDefaultContrast = 127;
 
 // The tone map as integer steps that SIMD code computes 16 or 32 pixels at a
 // time, for one brightness and contrast:
-//   u = v + shift, held within 0..255 (the brightness);
-//   with a stretch (any contrast but the default): u held within low..high,
-//     n = (u x times + plus) mod 2^16, y = (n x 257) >> 16 (that is
-//     (n - 1) / 255 rounded down), less one where u is one of the dips;
-//   without: y = u;
+//   without a stretch (the default contrast): y = v + shift, held within
+//     0..255 (the brightness);
+//   with one (any other contrast), the brightness folded in: w = v held
+//     within low..high, n = (w x times + plus) mod 2^16, y = (n x 257) >> 16
+//     (that is (n - 1) / 255 rounded down) held within 0..255, less one where
+//     w is one of the dips;
 //   the result y held within 4..251, and 4 where v is 0.
 // The dips are the few values where the double arithmetic of MapTone falls
 // just below an exact integer. A ToneTable holds steps only after checking

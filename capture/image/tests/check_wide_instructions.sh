@@ -15,7 +15,7 @@ wide=$(awk '/^[0-9a-f]+ <.*>:$/ { name = $0 }
 [[ -n $wide ]] || { echo "no SSSE3 or AVX instruction found: the check looks at the wrong files" >&2; exit 1; }
 echo "functions with SSSE3 or AVX instructions:"
 echo "$wide"
-stray=$(grep -v -E '(Ssse3|Avx2)(<[a-z]+>)?\(' <<<"$wide" || true)
+stray=$(grep -v -E '(Ssse3|Avx2)(<[^>]*>)?\(' <<<"$wide" || true)
 if [[ -n $stray ]]; then
   echo "outside the functions made for them:" >&2
   echo "$stray" >&2

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "frame_fixture.h"
@@ -31,28 +32,38 @@ int SourceRow(const FrameWindow& window, WindowRows rows, int k) {
     return rows == WindowRows::kFlipped ? window.originY + window.height - 1 - k : window.originY + k;
 }
 
+// A full-width window in frame order lies end to end in the frame as in the
+// output, and is copied as one long row.
 TEST_P(CopyToneMappedWindowOnEachPath, TakesTheRowsInTheirOrder) {
     auto frame = PositionFrame();
     const ToneTable tone(kDefaultBrightness, kDefaultContrast);
-    const FrameWindow window{10, 20, 100, 50};
     struct Case {
+        FrameWindow window;
         WindowRows rows;
         int firstRow;  // the frame row of the first output row
     };
-    for (const Case c : {Case{WindowRows::kFlipped, 69}, Case{WindowRows::kAsInFrame, 20}}) {
-        SCOPED_TRACE(c.firstRow);
-        std::vector<std::uint8_t> out(5000 + 8, 0xCD);
+    const Case cases[] = {
+        {{10, 20, 100, 50}, WindowRows::kFlipped, 69},
+        {{10, 20, 100, 50}, WindowRows::kAsInFrame, 20},
+        {{0, 20, kFrameWidth, 50}, WindowRows::kFlipped, 69},
+        {{0, 20, kFrameWidth, 50}, WindowRows::kAsInFrame, 20},
+    };
+    for (const Case& c : cases) {
+        const FrameWindow& window = c.window;
+        SCOPED_TRACE(std::to_string(window.width) + " wide, first row " + std::to_string(c.firstRow));
+        const std::size_t bytes = static_cast<std::size_t>(window.width) * window.height;
+        std::vector<std::uint8_t> out(bytes + 8, 0xCD);
         ASSERT_TRUE(CopyToneMappedWindow(*frame, window, tone, c.rows, out));
-        for (int k = 0; k < 50; ++k) {
-            for (int j = 0; j < 100; ++j) {
-                const std::uint8_t source = Pixel(*frame, SourceRow(window, c.rows, k), 10 + j);
-                ASSERT_EQ(out[k * 100 + j], tone[source]) << k << " " << j;
+        for (int k = 0; k < window.height; ++k) {
+            for (int j = 0; j < window.width; ++j) {
+                const std::uint8_t source = Pixel(*frame, SourceRow(window, c.rows, k), window.originX + j);
+                ASSERT_EQ(out[k * window.width + j], tone[source]) << k << " " << j;
             }
         }
-        // The first output row starts at column 10.
-        EXPECT_EQ(out[0], tone[static_cast<std::uint8_t>(c.firstRow + 30)]);
-        EXPECT_EQ(out[1], tone[static_cast<std::uint8_t>(c.firstRow + 33)]);
-        for (std::size_t i = 5000; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
+        // The first output row starts at the window's first column.
+        EXPECT_EQ(out[0], tone[static_cast<std::uint8_t>(c.firstRow + 3 * window.originX)]);
+        EXPECT_EQ(out[1], tone[static_cast<std::uint8_t>(c.firstRow + 3 * window.originX + 3)]);
+        for (std::size_t i = bytes; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
     }
 }
 

@@ -147,7 +147,8 @@ int64_t MagnitudeSum(const Coefficients& plane) {
 }
 
 // Literally a prefix: some count of the encoder's first decisions rebuilds exactly what the decoder
-// holds after a cut. Decisions only ever add magnitude, so the count is searched by its sum.
+// holds after a cut. Decisions only ever add magnitude, so the count is searched by its sum. Cuts after
+// 280, 400 and 660 bytes end this stream amid a refinement pass.
 TEST(CoefficientTruncation, CutStreamsDecodeAPrefixOfTheDecisions) {
     Fixture f;
     UseShape(f, [](int x, int y) { return (x - 40) * (x - 40) + (y - 50) * (y - 50) <= 20 * 20; });
@@ -156,7 +157,7 @@ TEST(CoefficientTruncation, CutStreamsDecodeAPrefixOfTheDecisions) {
     auto after = [&](std::size_t decisions) {
         return photo_kit::CoefficientsAfter(*f.source, f.state->shape_pyramid, 7, decisions);
     };
-    for (int32_t keep : {3, 20, 100, 250, static_cast<int32_t>(stream.size()) - 2}) {
+    for (int32_t keep : {3, 20, 100, 250, 280, 400, 660, static_cast<int32_t>(stream.size()) - 2}) {
         ASSERT_EQ(DecodeComponentCoefficients(*f.state, ComponentSegment(7, stream, keep)), std::nullopt);
         const int64_t target = MagnitudeSum(f.state->coefficients);
         std::size_t low = 0;

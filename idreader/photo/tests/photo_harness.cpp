@@ -34,8 +34,7 @@ card_photo::CodedSegment ShapeSegmentFrom(const std::vector<uint8_t>& stream) {
 
 std::vector<uint8_t> SampleComponentStream(int seed) {
     photo_kit::QmEncoder encoder;
-    card_photo::QmContext context{};
-    card_photo::ResetContext(context);
+    uint8_t context = 0;
     uint32_t x = 0x9E3779B9u * static_cast<uint32_t>(seed + 1);
     for (int i = 0; i < 200; ++i) {
         x = x * 1664525u + 1013904223u;

@@ -34,15 +34,11 @@ CodedSegment SegmentOf(const std::vector<uint8_t>& data) {
     return segment;
 }
 
-QmContext FreshContext() {
-    QmContext context{};
-    ResetContext(context);
-    return context;
-}
+constexpr uint8_t kFreshContext = 0;
 
 TEST(QmCoder, EncoderProducesTheK41Bytes) {
     photo_kit::QmEncoder encoder;
-    QmContext context = FreshContext();
+    uint8_t context = kFreshContext;
     for (int decision : K41Decisions()) encoder.Encode(context, decision);
     EXPECT_EQ(encoder.Finish(), kK41Coded);
 }
@@ -55,16 +51,15 @@ TEST(QmCoder, DecoderReturnsTheK41Decisions) {
     const CodedSegment segment = SegmentOf(data);
     QmDecoder decoder{};
     QmInitDecoder(decoder, segment, 1);
-    QmContext context = FreshContext();
+    uint8_t context = kFreshContext;
     std::vector<int> decoded;
     for (std::size_t i = 0; i < 256; ++i) decoded.push_back(QmDecode(decoder, context, segment));
     EXPECT_EQ(decoded, K41Decisions());
 }
 
 TEST(QmCoder, RandomDecisionsInManyContextsRoundTrip) {
-    std::array<QmContext, 5> encode_contexts{};
-    for (QmContext& context : encode_contexts) ResetContext(context);
-    std::array<QmContext, 5> decode_contexts = encode_contexts;
+    std::array<uint8_t, 5> encode_contexts{};
+    std::array<uint8_t, 5> decode_contexts{};
     std::vector<int> decisions;
     uint32_t x = 12345;
     photo_kit::QmEncoder encoder;
@@ -141,7 +136,7 @@ TEST(QmByteIn, SegmentIsExhaustedOnlyPastItsLength) {
 
 TEST(QmDecode, LpsInASwitchingStateFlipsTheMps) {
     photo_kit::QmEncoder encoder;
-    QmContext encoding = FreshContext();
+    uint8_t encoding = kFreshContext;
     encoder.Encode(encoding, 1);
     std::vector<uint8_t> data = {0x6F};
     for (uint8_t b : encoder.Finish()) data.push_back(b);
@@ -149,11 +144,11 @@ TEST(QmDecode, LpsInASwitchingStateFlipsTheMps) {
     const CodedSegment segment = SegmentOf(data);
     QmDecoder decoder{};
     QmInitDecoder(decoder, segment, 1);
-    QmContext context = FreshContext();
+    uint8_t context = kFreshContext;
     EXPECT_EQ(QmDecode(decoder, context, segment), 1);
-    EXPECT_EQ(context.mps, 1);
-    EXPECT_EQ(context.index, 1);
-    EXPECT_EQ(context.qe, 0x2586);
+    EXPECT_EQ(context & 1, 1);   // the MPS
+    EXPECT_EQ(context >> 1, 1);  // the row of the Qe table
+    EXPECT_EQ(kQmStateTable[context].qe, uint32_t{0x2586} << 16);
 }
 
 TEST(QeTable, HasTheStandardsShape) {

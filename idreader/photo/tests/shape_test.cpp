@@ -153,9 +153,9 @@ TEST_F(ShapeDecoding, ChainLongerThanItsBufferIsRefusedBeforeAnyDirection) {
     shape.flag = 1;
     shape.chain = {10, 10, {0, 2, 4, 6}};
     shape.coded_length = kChainCapacity + 1;
-    state().direction_model.contexts[0] = {1, 99, 0x1234};
+    state().direction_model.contexts[0] = 199;
     EXPECT_EQ(Decode(photo_kit::EncodeShape(shape)), PhotoMessage::kShortRecord);
-    EXPECT_EQ(state().direction_model.contexts[0].index, 99);
+    EXPECT_EQ(state().direction_model.contexts[0], 199);
 }
 
 TEST_F(ShapeDecoding, ChainOfFullCapacityIsDecoded) {

@@ -69,15 +69,14 @@ void ExpectSameWalk() {
     SymbolModel tree_model = FreshModel(kAlphabet);
     SymbolModel direct_model = FreshModel(kAlphabet);
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(DecodeSymbolOf<kAlphabet>(direct_decoder, direct_model, segment),
+        ASSERT_EQ(DecodeSymbolOf<kAlphabet>(direct_decoder, direct_model.contexts.data(), segment),
                   DecodeSymbol(tree_decoder, tree_model, segment))
             << "symbol " << i;
         ASSERT_EQ(direct_decoder.a, tree_decoder.a);
         ASSERT_EQ(direct_decoder.c, tree_decoder.c);
         ASSERT_EQ(direct_decoder.position, tree_decoder.position);
         for (int k = 0; k < kModelContexts; ++k) {
-            ASSERT_EQ(direct_model.contexts[k].index, tree_model.contexts[k].index) << "context " << k;
-            ASSERT_EQ(direct_model.contexts[k].mps, tree_model.contexts[k].mps) << "context " << k;
+            ASSERT_EQ(direct_model.contexts[k], tree_model.contexts[k]) << "context " << k;
         }
     }
 }
@@ -97,8 +96,8 @@ TEST(SymbolModel, ThreeSymbolsDecideSymbolTwoFirstInContextZero) {
     QmInitDecoder(decoder, segment, 1);
     SymbolModel model = FreshModel(3);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(DecodeSymbol(decoder, model, segment), 2);
-    EXPECT_NE(model.contexts[0].index, 0);
-    EXPECT_EQ(model.contexts[1].index, 0);  // never asked: symbol 2 is a leaf of node 0
+    EXPECT_NE(model.contexts[0], 0);
+    EXPECT_EQ(model.contexts[1], 0);  // never asked: symbol 2 is a leaf of node 0
 }
 
 TEST(SymbolModel, EightSymbolsUseOneContextPerPrefix) {
@@ -113,19 +112,15 @@ TEST(SymbolModel, EightSymbolsUseOneContextPerPrefix) {
     const std::vector<int> touched = {0, 4, 5};
     for (int k = 0; k < kModelContexts; ++k) {
         const bool used = std::find(touched.begin(), touched.end(), k) != touched.end();
-        EXPECT_EQ(model.contexts[k].index != 0, used) << "context " << k;
+        EXPECT_EQ(model.contexts[k] != 0, used) << "context " << k;
     }
 }
 
 TEST(SymbolModel, InitResetsEveryContextAndKeepsTheTreeForOtherSizes) {
     SymbolModel model = FreshModel(4);
-    model.contexts[3] = {1, 57, 0x01A4};
+    model.contexts[3] = 115;
     InitSymbolModel(model, 5);
-    for (const QmContext& context : model.contexts) {
-        EXPECT_EQ(context.mps, 0);
-        EXPECT_EQ(context.index, 0);
-        EXPECT_EQ(context.qe, 0x5A1D);
-    }
+    for (const uint8_t context : model.contexts) EXPECT_EQ(context, 0);
     EXPECT_EQ(model.tree[0].value1, 2);  // still the 4-symbol tree
 }
 
@@ -154,7 +149,7 @@ TEST(DecodeBits, ZeroWidthReturnsMinusOneAndReadsNothing) {
     EXPECT_EQ(decoder.position, before.position);
     EXPECT_EQ(decoder.a, before.a);
     EXPECT_EQ(decoder.c, before.c);
-    EXPECT_EQ(model.contexts[0].index, 0);
+    EXPECT_EQ(model.contexts[0], 0);
 }
 
 }  // namespace

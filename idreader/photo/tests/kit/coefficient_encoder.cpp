@@ -13,8 +13,21 @@ namespace photo_kit {
 namespace {
 
 using card_photo::Plane;
-using card_photo::Position;
 using card_photo::ShapePlane;
+
+struct Position {
+    int row;
+    int column;
+};
+
+// The models of one component's stream, as the decoder sets them up for each component.
+struct CoefficientModels {
+    card_photo::SymbolModel low_band;     // 3 symbols
+    card_photo::SymbolModel subband;      // 4 symbols, levels 2 to 4
+    card_photo::SymbolModel finest_band;  // 3 symbols, level 1
+    card_photo::SymbolModel zerotree;     // 2 symbols, places without a coefficient
+    card_photo::SymbolModel refinement;   // 2 symbols
+};
 
 // Walks the code as the decoder does, handing each decision to emit; emit returns false to stop.
 class CoefficientCoder {
@@ -25,7 +38,7 @@ public:
         : source_(coefficients), emit_(std::move(emit)) {
         for (auto& row : *states_) row.fill(card_photo::kNotCoded);
         view_->shape_pyramid = pyramid;
-        card_photo::CoefficientModels& models = view_->coefficient_models;
+        CoefficientModels& models = models_;
         card_photo::InitSymbolModel(models.low_band, 3);
         card_photo::InitSymbolModel(models.subband, 4);
         card_photo::InitSymbolModel(models.finest_band, 3);
@@ -88,8 +101,7 @@ private:
             for (int c = 0; c < card_photo::kLowBandColumns; ++c) {
                 if (!Coded(r, c) || Significant(r, c)) continue;
                 const int symbol = SignificanceSymbol(r, c);
-                if (!Code(view_->coefficient_models.low_band, r, c,
-                          symbol < 0 ? card_photo::kZerotreeRoot : symbol)) {
+                if (!Code(models_.low_band, r, c, symbol < 0 ? card_photo::kZerotreeRoot : symbol)) {
                     return false;
                 }
             }
@@ -98,7 +110,7 @@ private:
     }
 
     bool Place(int level, int r, int c) {
-        card_photo::CoefficientModels& models = view_->coefficient_models;
+        CoefficientModels& models = models_;
         if (Coded(r, c)) {
             if (Significant(r, c) || AncestorMarked(*states_, level, r, c)) return true;
             int symbol = SignificanceSymbol(r, c);
@@ -137,7 +149,7 @@ private:
         const int32_t half = int32_t{1} << (plane - 1);
         for (const Position& p : list_) {
             const int bit = (std::abs(Source(p.row, p.column)) & half) != 0 ? 1 : 0;
-            if (!emit_(view_->coefficient_models.refinement, bit)) return false;
+            if (!emit_(models_.refinement, bit)) return false;
             int32_t& value = view_->coefficients[p.row][p.column];
             if (bit == 1) value = value < 0 ? value - half : value + half;
         }
@@ -156,6 +168,7 @@ private:
     Emit emit_;
     std::unique_ptr<card_photo::PhotoWorkState> view_ = std::make_unique<card_photo::PhotoWorkState>();
     std::unique_ptr<Plane<int32_t>> states_ = std::make_unique<Plane<int32_t>>();
+    CoefficientModels models_{};
     std::vector<Position> list_;
     int32_t threshold_ = 0;
 };

@@ -3,56 +3,39 @@
 #include "qe_table.h"
 
 namespace photo_kit {
-namespace {
-
-using card_photo::kQeTable;
-using card_photo::QmContext;
-
-void NextStateMps(QmContext& context) {
-    context.index = static_cast<uint8_t>(kQeTable[context.index].next_mps);
-    context.qe = kQeTable[context.index].qe;
-}
-
-void NextStateLps(QmContext& context) {
-    if (kQeTable[context.index].switch_mps == 1) context.mps = static_cast<uint8_t>(1 - context.mps);
-    context.index = static_cast<uint8_t>(kQeTable[context.index].next_lps);
-    context.qe = kQeTable[context.index].qe;
-}
-
-}  // namespace
 
 QmEncoder::QmEncoder() = default;
 
-void QmEncoder::Encode(QmContext& context, int decision) {
-    if (decision == context.mps) {
-        CodeMps(context);
+// The state byte is the row of the Qe table times two, plus the MPS.
+void QmEncoder::Encode(uint8_t& state, int decision) {
+    const int mps = state & 1;
+    const card_photo::QeRow& row = card_photo::kQeTable[state >> 1];
+    if (decision == mps) {
+        if (CodeMps(row.qe)) state = static_cast<uint8_t>(row.next_mps << 1 | mps);
     } else {
-        CodeLps(context);
+        CodeLps(row.qe);
+        state = static_cast<uint8_t>(row.next_lps << 1 | (mps ^ row.switch_mps));
     }
 }
 
 // The MPS takes the lower sub-interval, unless that became smaller than the LPS's (conditional exchange).
-void QmEncoder::CodeMps(QmContext& context) {
-    const uint32_t qe = context.qe;
+bool QmEncoder::CodeMps(uint32_t qe) {
     a_ -= qe;
-    if (a_ < 0x8000) {
-        if (a_ < qe) {
-            c_ += a_;
-            a_ = qe;
-        }
-        NextStateMps(context);
-        RenormE();
+    if (a_ >= 0x8000) return false;
+    if (a_ < qe) {
+        c_ += a_;
+        a_ = qe;
     }
+    RenormE();
+    return true;
 }
 
-void QmEncoder::CodeLps(QmContext& context) {
-    const uint32_t qe = context.qe;
+void QmEncoder::CodeLps(uint32_t qe) {
     a_ -= qe;
     if (a_ >= qe) {
         c_ += a_;
         a_ = qe;
     }
-    NextStateLps(context);
     RenormE();
 }
 

@@ -7,20 +7,21 @@
 
 namespace photo_kit {
 
-// The QM arithmetic encoder of ITU-T T.81 Annex D.1, the decoder's counterpart: contexts, the Qe
-// table and their estimation steps are the decoder's own.
+// The QM arithmetic encoder of ITU-T T.81 Annex D.1, the decoder's counterpart: the contexts are the
+// decoder's state bytes, their estimation steps taken here from the Qe table's rows.
 class QmEncoder {
 public:
     QmEncoder();
 
-    void Encode(card_photo::QmContext& context, int decision);
+    void Encode(uint8_t& state, int decision);
 
     // Flushes the coder and returns the coded bytes (FF bytes stuffed, trailing zeros discarded).
     std::vector<uint8_t> Finish();
 
 private:
-    void CodeMps(card_photo::QmContext& context);
-    void CodeLps(card_photo::QmContext& context);
+    // Each returns true when the interval was renormalised, which moves the context's estimate on.
+    bool CodeMps(uint32_t qe);
+    void CodeLps(uint32_t qe);
     void RenormE();
     void ByteOut();
     void StuffZero();

@@ -16,6 +16,7 @@
 
 #include "../fuzz/fuzz_record.h"
 #include "colour_output.h"
+#include "inverse_wavelet.h"
 #include "photo_harness.h"
 #include "synthetic_photos.h"
 
@@ -61,13 +62,14 @@ Spread SpreadOf(std::vector<double> values) {
 
 void PrintSpread(const std::string& what, const std::vector<double>& values, const char* unit) {
     const Spread s = SpreadOf(values);
-    std::printf("  %-44s min %8.2f  median %8.2f  max %8.2f %s\n", what.c_str(), s.min, s.median, s.max,
+    std::printf("  %-58s min %8.2f  median %8.2f  max %8.2f %s\n", what.c_str(), s.min, s.median, s.max,
                 unit);
 }
 
-// Every contender runs kCallsPerRound calls in each round, one after the other; then the first
-// contender (the decoder) is set against each of the others round by round.
-void RunRounds(std::vector<Contender>& contenders) {
+// Every contender runs kCallsPerRound calls in each round, one after the other; then each of the
+// first decoders contenders (the decoder on each of its lane widths) is set against each of the
+// others round by round.
+void RunRounds(std::vector<Contender>& contenders, std::size_t decoders) {
     for (Contender& c : contenders) c.call();  // warm caches and tables
     for (int round = 0; round < kRounds; ++round) {
         for (Contender& c : contenders) {
@@ -78,12 +80,15 @@ void RunRounds(std::vector<Contender>& contenders) {
         }
     }
     for (const Contender& c : contenders) PrintSpread(c.name, c.microseconds, "us per decode");
-    for (std::size_t k = 1; k < contenders.size(); ++k) {
-        std::vector<double> ratios;
-        for (int round = 0; round < kRounds; ++round) {
-            ratios.push_back(contenders[0].microseconds[round] / contenders[k].microseconds[round]);
+    for (std::size_t d = 0; d < decoders; ++d) {
+        for (std::size_t k = decoders; k < contenders.size(); ++k) {
+            std::vector<double> ratios;
+            for (int round = 0; round < kRounds; ++round) {
+                ratios.push_back(contenders[d].microseconds[round] / contenders[k].microseconds[round]);
+            }
+            const std::string prefix = decoders > 1 ? contenders[d].name + ": ratio to " : "ratio to ";
+            PrintSpread(prefix + contenders[k].name, ratios, "");
         }
-        PrintSpread("ratio to " + contenders[k].name, ratios, "");
     }
 }
 
@@ -195,7 +200,19 @@ struct Bench {
         const std::size_t coded = CodedBytes(record.data());
         std::printf("%s: %zu coded bytes\n", title, coded);
         std::vector<Contender> contenders;
-        contenders.push_back({"card photo decoder", [this, &record] { Decode(record.data()); }, {}});
+        // Where the processor has the wide lanes, the SSE2 lanes every processor has are timed too.
+        const bool wide = card_photo::WideLanesInUse();
+        for (const bool allow_wide : {true, false}) {
+            if (!allow_wide && !wide) break;
+            const char* name = !wide ? "card photo decoder" : allow_wide ? "decoder, AVX2" : "decoder, SSE2";
+            contenders.push_back({name,
+                                  [this, &record, allow_wide] {
+                                      card_photo::AllowWideLanes(allow_wide);
+                                      Decode(record.data());
+                                  },
+                                  {}});
+        }
+        const std::size_t decoders = contenders.size();
 #ifdef PHOTO_BENCHMARK_JPEG
         const card_photo::RgbImage picture = PictureOf(bmp);
         auto rgb = std::make_shared<std::vector<uint8_t>>(card_photo::kPictureRows *
@@ -207,7 +224,8 @@ struct Bench {
             contenders.push_back({name, [jpeg, rgb] { DecodeJpeg(*jpeg, *rgb); }, {}});
         }
 #endif
-        RunRounds(contenders);
+        RunRounds(contenders, decoders);
+        card_photo::AllowWideLanes(true);
     }
 };
 

@@ -306,7 +306,7 @@ void ClassifyPlaces(const ShapePlane& pyramid, Plane<uint8_t>& place_kinds) {
         for (int orientation = 1; orientation <= 3; ++orientation) {
             const DetailBand band = DetailBandOf(level, orientation);
             for (int r = band.first_row; r < band.first_row + band.rows; ++r) {
-                const int32_t* shape = pyramid[r].data();
+                const uint8_t* shape = pyramid[r].data();
                 uint8_t* kinds = place_kinds[r].data();
                 if (level == 1) {
                     for (int c = band.first_column; c < band.first_column + band.columns; ++c) {

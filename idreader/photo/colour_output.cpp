@@ -107,11 +107,7 @@ template <bool kFirstEightOnly>
             _mm_packus_epi16(low.b, high.b)};
 }
 
-// Sixteen mask entries as bytes: the signed saturating packs keep each entry's sign and whether it is 0.
-__m128i MaskBytes(const int32_t* mask) {
-    const auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at)); };
-    return _mm_packs_epi16(_mm_packs_epi32(load(0), load(4)), _mm_packs_epi32(load(8), load(12)));
-}
+__m128i MaskBytes(const uint8_t* mask) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)); }
 
 __m128i Select(__m128i where, __m128i chosen, __m128i otherwise) {
     return _mm_or_si128(_mm_and_si128(where, chosen), _mm_andnot_si128(where, otherwise));
@@ -154,8 +150,8 @@ static_assert(kPlaneColumns % 16 == 0 && kPictureColumns - 16 * kFullGroups == 6
 }
 
 // The mask bytes of one picture row, as the smoothing asks them: per column, whether the column or
-// a neighbour on either side is inside the shape (a positive entry), and whether the column is
-// background (entry 0). The row is cleared first, so the columns beyond the picture are neither.
+// a neighbour on either side is inside the shape (entry 1), and whether the column is background
+// (entry 0). The row is cleared first, so the columns beyond the picture are neither.
 // A row's mask entries as bytes, sixteen to a group.
 struct MaskBytesRow {
     __m128i groups[kRowGroups];
@@ -169,11 +165,12 @@ struct MaskRow {
 void DescribeMaskRow(const MaskBytesRow& mask, MaskRow& row) {
     // One column either side of the plane's, so that the neighbours load as plain bytes.
     alignas(16) std::array<uint8_t, kPlaneColumns + 32> inside{};
+    const __m128i all_ones = _mm_cmpeq_epi8(_mm_setzero_si128(), _mm_setzero_si128());
     for (int g = 0; g < kRowGroups; ++g) {
+        const __m128i background = _mm_cmpeq_epi8(mask.groups[g], _mm_setzero_si128());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&inside[16 + 16 * g]),
-                         _mm_cmpgt_epi8(mask.groups[g], _mm_setzero_si128()));
-        _mm_store_si128(reinterpret_cast<__m128i*>(&row.background[16 * g]),
-                        _mm_cmpeq_epi8(mask.groups[g], _mm_setzero_si128()));
+                         _mm_xor_si128(background, all_ones));
+        _mm_store_si128(reinterpret_cast<__m128i*>(&row.background[16 * g]), background);
     }
     for (int g = 0; g < kRowGroups; ++g) {
         const uint8_t* at = &inside[16 + 16 * g];
@@ -219,7 +216,7 @@ void SmoothRow(uint8_t* out, int r, const MaskRow& above, const MaskRow& row, co
 
 // The pixels outside a shape take its background colour; the row's mask entries come back as bytes.
 struct RowShape {
-    const int32_t* mask;
+    const uint8_t* mask;
     const std::array<uint8_t, 3>& background;  // R, G, B
     MaskBytesRow& mask_bytes;
 };

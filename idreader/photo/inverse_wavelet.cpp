@@ -195,19 +195,19 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
 namespace {
 
 // The finer shape line of len (even) entries from the coarser one.
-void RebuildShapeLine(ShapePass direction, int len, const int32_t* shape, int32_t* out_shape) {
+void RebuildShapeLine(ShapePass direction, int len, const uint8_t* shape, uint8_t* out_shape) {
     const int half = len / 2;
-    const int32_t moved = direction == ShapePass::kColumn ? kMovedByColumnPass : kMovedByRowPass;
+    const uint8_t moved = direction == ShapePass::kColumn ? kMovedByColumnPass : kMovedByRowPass;
     for (int k = 0; k < half; ++k) {
-        const int32_t high = shape[half + k];
+        const uint8_t high = shape[half + k];
         const bool lone_sample_moved = high == moved;
         out_shape[2 * k] = lone_sample_moved ? 0 : shape[k];
-        out_shape[2 * k + 1] = lone_sample_moved ? 1 : high;
+        out_shape[2 * k + 1] = lone_sample_moved ? uint8_t{1} : high;
     }
 }
 
 // Writes the runs of in-shape samples of a line's finer shape, at most len / 2; returns their number.
-int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
+int32_t FindRuns(int line, int len, const uint8_t* out_shape, ShapeRun* runs) {
     int32_t count = 0;
     int start = 0;
     while (start < len) {
@@ -225,8 +225,8 @@ int32_t FindRuns(int line, int len, const int32_t* out_shape, ShapeRun* runs) {
 
 }  // namespace
 
-void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
-                      int32_t* out, int32_t* out_shape) {
+void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const uint8_t* shape,
+                      int32_t* out, uint8_t* out_shape) {
     RebuildShapeLine(direction, len, shape, out_shape);
     std::array<ShapeRun, kPlaneRows / 2> runs;
     const int32_t count = FindRuns(0, len, out_shape, runs.data());

@@ -24,8 +24,8 @@ void InverseLift53Segment(int length, const int32_t* coefficients, int high, int
                           int start);
 
 // One line of len (even) entries: rebuilds the finer shape line and synthesises each run of it.
-void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const int32_t* shape,
-                      int32_t* out, int32_t* out_shape);
+void InverseSaDwtLine(ShapePass direction, int len, const int32_t* coefficients, const uint8_t* shape,
+                      int32_t* out, uint8_t* out_shape);
 
 // Before the first component: zeroed component planes.
 void PrepareReconstruction(PhotoWorkState& state);

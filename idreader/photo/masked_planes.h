@@ -21,34 +21,33 @@ static_assert(kPlaneColumns % 16 == 0);
 inline __m128i LoadRegister(const void* from) { return _mm_loadu_si128(static_cast<const __m128i*>(from)); }
 inline void StoreRegister(void* to, __m128i value) { _mm_storeu_si128(static_cast<__m128i*>(to), value); }
 
-// All ones in the 16-bit lanes of the eight shape values from shape on that are inside.
-inline __m128i InsideShorts(const int32_t* shape) {
+inline __m128i NonZeroBytes(__m128i bytes) {
     const __m128i zero = _mm_setzero_si128();
-    return _mm_packs_epi32(_mm_cmpgt_epi32(LoadRegister(shape), zero),
-                           _mm_cmpgt_epi32(LoadRegister(shape + 4), zero));
+    return _mm_xor_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(zero, zero));
+}
+
+// All ones in the bytes of the sixteen shape values from shape on that are inside.
+inline __m128i InsideBytes(const uint8_t* shape) { return NonZeroBytes(LoadRegister(shape)); }
+
+// All ones in the 16-bit lanes of the eight shape values from shape on that are inside: each byte
+// doubled into its lane.
+inline __m128i InsideShorts(const uint8_t* shape) {
+    const __m128i bytes = _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(shape)));
+    return NonZeroBytes(_mm_unpacklo_epi8(bytes, bytes));
 }
 
 // 16-bit samples saturate: a coefficient of 32767 or more in size already sends the synthesis to
 // 32-bit samples, so the saturated value is never synthesised.
-template <typename S>
-void KeepInShape(const Plane<S>& shape, const Plane<int32_t>& coefficients, Plane<int16_t>& out) {
+inline void KeepInShape(const ShapePlane& shape, const Plane<int32_t>& coefficients, Plane<int16_t>& out) {
     for (int r = 0; r < kPlaneRows; ++r) {
-        if constexpr (std::is_same_v<S, int32_t>) {
-            for (int c = 0; c < kPlaneColumns; c += 8) {
-                const __m128i values =
-                    _mm_packs_epi32(LoadRegister(&coefficients[r][c]), LoadRegister(&coefficients[r][c + 4]));
-                StoreRegister(&out[r][c], _mm_and_si128(values, InsideShorts(&shape[r][c])));
-            }
-        } else {
-            for (int c = 0; c < kPlaneColumns; ++c) {
-                const int32_t saturated = std::clamp<int32_t>(coefficients[r][c], -32768, 32767);
-                out[r][c] = static_cast<int16_t>(shape[r][c] >= 1 ? saturated : 0);
-            }
+        for (int c = 0; c < kPlaneColumns; c += 8) {
+            const __m128i values =
+                _mm_packs_epi32(LoadRegister(&coefficients[r][c]), LoadRegister(&coefficients[r][c + 4]));
+            StoreRegister(&out[r][c], _mm_and_si128(values, InsideShorts(&shape[r][c])));
         }
     }
 }
-template <typename S>
-void KeepInShape(const Plane<S>& shape, const Plane<int32_t>& coefficients, Plane<int32_t>& out) {
+inline void KeepInShape(const ShapePlane& shape, const Plane<int32_t>& coefficients, Plane<int32_t>& out) {
     for (int r = 0; r < kPlaneRows; ++r) {
         for (int c = 0; c < kPlaneColumns; ++c) out[r][c] = shape[r][c] >= 1 ? coefficients[r][c] : 0;
     }
@@ -96,10 +95,10 @@ inline void StoreWholePicture(const Plane<int16_t>& plane, Plane<uint8_t>& sampl
     }
 }
 
-template <typename S, typename T>
-void StoreInShape(const Plane<S>& shape, const Plane<T>& plane, Plane<uint8_t>& samples) {
+template <typename T>
+void StoreInShape(const ShapePlane& shape, const Plane<T>& plane, Plane<uint8_t>& samples) {
     for (int r = 0; r < kPlaneRows; ++r) {
-        if constexpr (std::is_same_v<S, int32_t> && std::is_same_v<T, int16_t>) {
+        if constexpr (std::is_same_v<T, int16_t>) {
             const __m128i low_byte = _mm_set1_epi16(0xFF);
             for (int c = 0; c < kPlaneColumns; c += 16) {
                 __m128i first = LoadRegister(&plane[r][c]);
@@ -113,8 +112,7 @@ void StoreInShape(const Plane<S>& shape, const Plane<T>& plane, Plane<uint8_t>& 
                 }
                 const __m128i bytes =
                     _mm_packus_epi16(_mm_and_si128(first, low_byte), _mm_and_si128(second, low_byte));
-                const __m128i inside =
-                    _mm_packs_epi16(InsideShorts(&shape[r][c]), InsideShorts(&shape[r][c + 8]));
+                const __m128i inside = InsideBytes(&shape[r][c]);
                 const __m128i kept = LoadRegister(&samples[r][c]);
                 StoreRegister(&samples[r][c],
                               _mm_or_si128(_mm_and_si128(inside, bytes), _mm_andnot_si128(inside, kept)));

@@ -18,7 +18,7 @@ inline constexpr int kPictureColumns = 102;
 
 template <typename T>
 using Plane = std::array<std::array<T, kPlaneColumns>, kPlaneRows>;
-using ShapePlane = Plane<int32_t>;
+using ShapePlane = Plane<uint8_t>;
 
 inline constexpr int32_t kRecordPayloadSize = 1014;
 
@@ -101,10 +101,9 @@ struct ColumnRunBuckets {
     std::array<std::array<ShapeRun, kPlaneRows / 2>, kPlaneColumns> runs;
 };
 
-// The shape in bytes as its pyramid is built, and what each pass of it made.
+// What each pass of the shape pyramid made.
 struct ShapePlanWork {
-    Plane<uint8_t> shape;
-    Plane<uint8_t> rows_done;  // a level's row pass output, its column pass input
+    ShapePlane rows_done;  // a level's row pass output, its column pass input
     ColumnRunBuckets buckets;
 };
 

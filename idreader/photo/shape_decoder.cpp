@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "shape_pyramid.h"
-
 namespace card_photo {
 namespace {
 
@@ -84,8 +82,8 @@ void DrawOutline(const ChainCode& chain, FillRaster& raster) {
 void FillWholePicture(ShapePlane& mask) {
     for (int r = 0; r < kPlaneRows; ++r) {
         const int inside = r < kPictureRows ? kPictureColumns : 0;
-        std::fill_n(mask[r].begin(), inside, 1);
-        std::fill_n(mask[r].begin() + inside, kPlaneColumns - inside, 0);
+        std::fill_n(mask[r].begin(), inside, uint8_t{1});
+        std::fill_n(mask[r].begin() + inside, kPlaneColumns - inside, uint8_t{0});
     }
 }
 
@@ -133,6 +131,8 @@ std::optional<PhotoMessage> FillChainShape(PhotoWorkState& state) {
     DrawOutline(chain, state.fill_raster);
 
     // Row by row, each written once; the raster's bytes are 0 or 0xFF.
+    // Built in a local row: the raster and the mask share the work state, and the copy loop is only
+    // vectorised when it can tell they do not overlap.
     std::array<uint8_t, kPlaneColumns> line;
     for (int32_t r = 0; r < kPlaneRows; ++r) {
         line.fill(0);
@@ -140,7 +140,7 @@ std::optional<PhotoMessage> FillChainShape(PhotoWorkState& state) {
             const uint8_t* filled = state.fill_raster[r - chain.min_y].data();
             for (int32_t c = 0; c < width; ++c) line[chain.min_x + c] = filled[c] & 1;
         }
-        WidenShapeRow(line.data(), state.shape_mask[r].data());
+        state.shape_mask[r] = line;
     }
     return std::nullopt;
 }

@@ -57,7 +57,7 @@ ShapeRun RunOf(int line, int start, int end) {
 }
 
 // The runs of each row of the level's region, row by row.
-void FindRowRuns(const Plane<uint8_t>& shape, int level, PassRuns& runs) {
+void FindRowRuns(const ShapePlane& shape, int level, PassRuns& runs) {
     runs.count = 0;
     for (int r = 0; r < ShapeRegionRows(level); ++r) {
         const LineBits bits = InShape(shape[r].data(), ShapeRegionColumns(level));
@@ -73,7 +73,7 @@ void FindRowRuns(const Plane<uint8_t>& shape, int level, PassRuns& runs) {
 
 // The runs of each column of the level's region, column by column: the region is walked row by row,
 // and the runs of each column are kept apart until the end.
-void FindColumnRuns(const Plane<uint8_t>& shape, int level, ColumnRunBuckets& buckets, PassRuns& runs) {
+void FindColumnRuns(const ShapePlane& shape, int level, ColumnRunBuckets& buckets, PassRuns& runs) {
     const int rows = ShapeRegionRows(level);
     const int columns = ShapeRegionColumns(level);
     std::fill_n(buckets.counts.begin(), columns, uint8_t{0});
@@ -98,14 +98,13 @@ void FindColumnRuns(const Plane<uint8_t>& shape, int level, ColumnRunBuckets& bu
 // the level started from.
 void MakePlan(const ShapePlane& mask, ShapePlanWork& work, ShapePlane& pyramid, Plane<uint8_t>& place_kinds,
               SynthesisRuns& synthesis_runs) {
-    NarrowShape(mask, work.shape);
+    pyramid = mask;
     for (int level = 1; level <= kShapeLevels; ++level) {
-        FindRowRuns(work.shape, level, synthesis_runs[level - 1][kRowPass]);
-        DecimateShapeRows(work.shape, work.rows_done, level);
+        FindRowRuns(pyramid, level, synthesis_runs[level - 1][kRowPass]);
+        DecimateShapeRows(pyramid, work.rows_done, level);
         FindColumnRuns(work.rows_done, level, work.buckets, synthesis_runs[level - 1][kColumnPass]);
-        DecimateShapeColumns(work.rows_done, work.shape, level);
+        DecimateShapeColumns(work.rows_done, pyramid, level);
     }
-    WidenShape(work.shape, pyramid);
     ClassifyPlaces(pyramid, place_kinds);
 }
 

@@ -51,7 +51,7 @@ HalfLanes Deinterleave(const uint8_t* at) {
 
 }  // namespace
 
-void DecimateShapeRows(const Plane<uint8_t>& from, Plane<uint8_t>& to, int level) {
+void DecimateShapeRows(const ShapePlane& from, ShapePlane& to, int level) {
     const int rows = ShapeRegionRows(level);
     const int columns = ShapeRegionColumns(level);
     const int half = columns / 2;
@@ -64,8 +64,7 @@ void DecimateShapeRows(const Plane<uint8_t>& from, Plane<uint8_t>& to, int level
         for (int g = 0; 16 * g < half; ++g) {
             const HalfLanes pairs = Deinterleave(&line[32 * g]);
             const __m128i next_even = Deinterleave(&line[32 * g + 2]).low;
-            const HalfLanes out =
-                DecimateLanes(pairs.low, pairs.high, next_even, static_cast<uint8_t>(kMovedByRowPass));
+            const HalfLanes out = DecimateLanes(pairs.low, pairs.high, next_even, kMovedByRowPass);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(&low[16 * g]), out.low);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(&high[16 * g]), out.high);
         }
@@ -74,7 +73,7 @@ void DecimateShapeRows(const Plane<uint8_t>& from, Plane<uint8_t>& to, int level
     }
 }
 
-void DecimateShapeColumns(const Plane<uint8_t>& from, Plane<uint8_t>& to, int level) {
+void DecimateShapeColumns(const ShapePlane& from, ShapePlane& to, int level) {
     const int rows = ShapeRegionRows(level);
     const int columns = ShapeRegionColumns(level);
     const int half = rows / 2;
@@ -82,64 +81,29 @@ void DecimateShapeColumns(const Plane<uint8_t>& from, Plane<uint8_t>& to, int le
         for (int c = 0; c < columns; c += 16) {
             const __m128i next_even = 2 * j + 2 < rows ? Load16(&from[2 * j + 2][c]) : _mm_setzero_si128();
             const HalfLanes out = DecimateLanes(Load16(&from[2 * j][c]), Load16(&from[2 * j + 1][c]),
-                                                next_even, static_cast<uint8_t>(kMovedByColumnPass));
+                                                next_even, kMovedByColumnPass);
             StoreFirst(&to[j][c], out.low, columns - c);
             StoreFirst(&to[half + j][c], out.high, columns - c);
         }
     }
 }
 
-void NarrowShape(const ShapePlane& shape, Plane<uint8_t>& bytes) {
-    for (int r = 0; r < kPlaneRows; ++r) {
-        for (int c = 0; c < kPlaneColumns; c += 16) {
-            const auto load = [&](int at) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&shape[r][c + at]));
-            };
-            const __m128i packed =
-                _mm_packs_epi16(_mm_packs_epi32(load(0), load(4)), _mm_packs_epi32(load(8), load(12)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&bytes[r][c]), packed);
-        }
-    }
-}
-
-void WidenShapeRow(const uint8_t* bytes, int32_t* row) {
-    const __m128i zero = _mm_setzero_si128();
-    for (int c = 0; c < kPlaneColumns; c += 16) {
-        const __m128i v = Load16(bytes + c);
-        const __m128i low = _mm_unpacklo_epi8(v, zero);
-        const __m128i high = _mm_unpackhi_epi8(v, zero);
-        const auto store = [&](int at, __m128i words) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + c + at), words);
-        };
-        store(0, _mm_unpacklo_epi16(low, zero));
-        store(4, _mm_unpackhi_epi16(low, zero));
-        store(8, _mm_unpacklo_epi16(high, zero));
-        store(12, _mm_unpackhi_epi16(high, zero));
-    }
-}
-
-void WidenShape(const Plane<uint8_t>& bytes, ShapePlane& shape) {
-    for (int r = 0; r < kPlaneRows; ++r) WidenShapeRow(bytes[r].data(), shape[r].data());
-}
-
 void BuildShapePyramid(const ShapePlane& source, ShapePlane& destination, int levels) {
-    auto plane = std::make_unique<Plane<uint8_t>>();
-    auto rows_done = std::make_unique<Plane<uint8_t>>();
-    NarrowShape(source, *plane);
+    auto rows_done = std::make_unique<ShapePlane>();
+    destination = source;
     for (int level = 1; level <= levels; ++level) {
-        DecimateShapeRows(*plane, *rows_done, level);
-        DecimateShapeColumns(*rows_done, *plane, level);
+        DecimateShapeRows(destination, *rows_done, level);
+        DecimateShapeColumns(*rows_done, destination, level);
     }
-    WidenShape(*plane, destination);
 }
 
-void DecimateShape1D(int n, const int32_t* in, int32_t* out, ShapePass pass) {
+void DecimateShape1D(int n, const uint8_t* in, uint8_t* out, ShapePass pass) {
     const int half = n / 2;
     for (int k = 0; k < half; ++k) {
         out[k] = in[2 * k];
         out[half + k] = in[2 * k + 1];
     }
-    const int32_t mark = pass == ShapePass::kRow ? kMovedByRowPass : kMovedByColumnPass;
+    const uint8_t mark = pass == ShapePass::kRow ? kMovedByRowPass : kMovedByColumnPass;
     int s = 0;
     while (s < n) {
         if (in[s] != 1) {

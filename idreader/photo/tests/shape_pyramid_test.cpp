@@ -15,8 +15,8 @@ namespace {
 struct LineCase {
     const char* name;
     ShapePass pass;
-    std::vector<int32_t> in;
-    std::vector<int32_t> out;
+    std::vector<uint8_t> in;
+    std::vector<uint8_t> out;
 };
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
@@ -24,7 +24,7 @@ class DecimateLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(DecimateLine, SplitsAndMovesLoneOddSamples) {
     const LineCase& c = GetParam();
-    std::vector<int32_t> out(c.in.size(), -1);
+    std::vector<uint8_t> out(c.in.size(), 0xFF);
     DecimateShape1D(static_cast<int>(c.in.size()), c.in.data(), out.data(), c.pass);
     EXPECT_EQ(out, c.out);
 }
@@ -125,8 +125,8 @@ struct LineByLineStages {
 std::unique_ptr<LineByLineStages> StagesOf(const ShapePlane& mask) {
     auto stages = std::make_unique<LineByLineStages>();
     ShapePlane plane = mask;
-    std::array<int32_t, kPlaneRows> in{};
-    std::array<int32_t, kPlaneRows> out{};
+    std::array<uint8_t, kPlaneRows> in{};
+    std::array<uint8_t, kPlaneRows> out{};
     for (int level = 1; level <= kShapeLevels; ++level) {
         const int rows = ShapeRegionRows(level);
         const int columns = ShapeRegionColumns(level);

@@ -84,11 +84,11 @@ TEST(InverseLift53Segment, OneSampleIsItsScaledLowCoefficientAtEitherParity) {
 
 TEST(InverseSaDwtLine, WholeRowIsOneSegmentFromZero) {
     // The level-1 row of the whole picture: 102 samples of 112, decimated into 51 low and 51 high.
-    std::vector<int32_t> shape(112, 0);
+    std::vector<uint8_t> shape(112, 0);
     for (int k = 0; k < 51; ++k) shape[k] = shape[56 + k] = 1;
     const std::vector<int32_t> coefficients = RandomLine(5, 200);
     std::vector<int32_t> out(112, -1);
-    std::vector<int32_t> out_shape(112, -1);
+    std::vector<uint8_t> out_shape(112, 0xFF);
     InverseSaDwtLine(ShapePass::kRow, 112, coefficients.data(), shape.data(), out.data(), out_shape.data());
     std::vector<int32_t> expected(112, 0);
     InverseLift53Segment(102, coefficients.data(), 56, 0, expected.data(), 0);
@@ -97,16 +97,16 @@ TEST(InverseSaDwtLine, WholeRowIsOneSegmentFromZero) {
 }
 
 TEST(InverseSaDwtLine, LoneSamplesComeBackToTheirPlaces) {
-    std::vector<int32_t> shape(8, 0);
+    std::vector<uint8_t> shape(8, 0);
     std::vector<int32_t> coefficients(8, 0);
     // Row pass: a lone sample moved from place 3 into the low half at 1, mark 128 at 4 + 1.
     shape[1] = 1;
     shape[5] = kMovedByRowPass;
     coefficients[1] = 100;
     std::vector<int32_t> out(8, -1);
-    std::vector<int32_t> out_shape(8, -1);
+    std::vector<uint8_t> out_shape(8, 0xFF);
     InverseSaDwtLine(ShapePass::kRow, 8, coefficients.data(), shape.data(), out.data(), out_shape.data());
-    EXPECT_EQ(out_shape, (std::vector<int32_t>{0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(out_shape, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(out, (std::vector<int32_t>{0, 0, 0, 71, 0, 0, 0, 0}));
 
     // Column pass: an odd sample whose partner holds the row mark stayed in the high half; it is
@@ -116,7 +116,7 @@ TEST(InverseSaDwtLine, LoneSamplesComeBackToTheirPlaces) {
     shape[5] = 1;
     coefficients = {0, 0, 0, 0, 0, 90, 0, 0};
     InverseSaDwtLine(ShapePass::kColumn, 8, coefficients.data(), shape.data(), out.data(), out_shape.data());
-    EXPECT_EQ(out_shape, (std::vector<int32_t>{0, 0, kMovedByRowPass, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(out_shape, (std::vector<uint8_t>{0, 0, kMovedByRowPass, 1, 0, 0, 0, 0}));
     EXPECT_EQ(out, (std::vector<int32_t>(8, 0)));
 }
 
@@ -193,9 +193,9 @@ Plane<uint8_t> ReconstructedLineByLine(const PhotoWorkState& state) {
             (*plane)[r][c] = state.shape_pyramid[r][c] >= 1 ? state.coefficients[r][c] : 0;
     }
     std::vector<int32_t> line(kPlaneRows);
-    std::vector<int32_t> shape_line(kPlaneRows);
+    std::vector<uint8_t> shape_line(kPlaneRows);
     std::vector<int32_t> out(kPlaneRows);
-    std::vector<int32_t> out_shape(kPlaneRows);
+    std::vector<uint8_t> out_shape(kPlaneRows);
     for (int level = kShapeLevels; level >= 1; --level) {
         const int rows = kPlaneRows >> (level - 1);
         const int columns = kPlaneColumns >> (level - 1);

@@ -17,7 +17,7 @@ using card_photo::ShapePass;
 using card_photo::SqrtTwoScale;
 
 // One line of n entries: x the samples, shape the line's shape (0, 1 or a mark); y the coefficients.
-void AnalyseLine(int n, const int32_t* x, const int32_t* shape, int32_t* y) {
+void AnalyseLine(int n, const int32_t* x, const uint8_t* shape, int32_t* y) {
     const int half = n / 2;
     std::fill(y, y + n, 0);
     int start = 0;
@@ -74,9 +74,9 @@ card_photo::Plane<int32_t> ForwardSaDwt(const card_photo::Plane<int32_t>& sample
     auto plane = std::make_unique<card_photo::Plane<int32_t>>(samples);
     auto shape = std::make_unique<card_photo::ShapePlane>(mask);
     std::array<int32_t, kPlaneRows> in{};
-    std::array<int32_t, kPlaneRows> in_shape{};
+    std::array<uint8_t, kPlaneRows> in_shape{};
     std::array<int32_t, kPlaneRows> out{};
-    std::array<int32_t, kPlaneRows> out_shape{};
+    std::array<uint8_t, kPlaneRows> out_shape{};
     for (int level = 1; level <= card_photo::kShapeLevels; ++level) {
         const int rows = kPlaneRows >> (level - 1);
         const int columns = kPlaneColumns >> (level - 1);

@@ -36,9 +36,12 @@ install_missing_packages() {
   fi
 }
 
+# build_preset PRESET [TARGET...]: configure, then build the named targets (all when none is named).
 build_preset() {
-  cmake --preset "$1" >"$BUILD/logs/configure-$1.log" || { cat "$BUILD/logs/configure-$1.log"; exit 1; }
-  cmake --build --preset "$1"
+  local preset=$1
+  shift
+  cmake --preset "$preset" >"$BUILD/logs/configure-$preset.log" || { cat "$BUILD/logs/configure-$preset.log"; exit 1; }
+  if (($#)); then cmake --build --preset "$preset" --target "$@"; else cmake --build --preset "$preset"; fi
 }
 
 build_deliverables() {
@@ -123,8 +126,7 @@ build_deliverables
 [[ $MODE == build ]] && exit 0
 if [[ $MODE == bench ]]; then
   # Listing the Wine tests runs the native serial line host, for the benchmarks alone too.
-  cmake --preset native >"$BUILD/logs/configure-native.log" || { cat "$BUILD/logs/configure-native.log"; exit 1; }
-  cmake --build --preset native --target serial_line_host
+  build_preset native serial_line_host
   setup_wine_environment
   ctest --preset win32 -L bench --verbose
   build_preset bench
